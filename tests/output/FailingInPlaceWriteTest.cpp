@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -40,8 +41,9 @@ const int kErrors[] = {EMFILE, ENFILE, ENOMEM, EIO, EACCES, EINTR};
 
 enum class Lasting { Once, FromThenOn };
 // A render's finished file moved into place, the same through the user's
-// link at the name, and a save's bytes.
-enum class Way { Move, MoveThroughLink, Save };
+// link at the name, and a save's bytes; and a save over the user's own
+// file where the file system renames, whose mode the new file takes.
+enum class Way { Move, MoveThroughLink, Save, Replace };
 
 // More than one buffer of the copy in place, so that the claim records the
 // file between two of them.
@@ -81,7 +83,8 @@ public:
     {
         mValid = mDir.isValid() && Write(mDir.filePath("user.txt"), "the user's own") &&
                  Write(mDir.filePath(Live(pid)), "a live writer's") &&
-                 (way == Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), Bytes(), 0664))) &&
+                 (way >= Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), Bytes(), 0664))) &&
+                 (way != Way::Replace || Write(Target(), "the user's old", 0600)) &&
                  (way != Way::MoveThroughLink || ::symlink("real.bmp", QFile::encodeName(Target()).constData()) == 0);
         mLive = ::open(QFile::encodeName(mDir.filePath(Live(pid))).constData(), O_RDWR | O_CLOEXEC);
         mValid = mValid && mLive >= 0 && ::flock(mLive, LOCK_EX | LOCK_NB) == 0;
@@ -104,8 +107,11 @@ public:
     // Writes x.bmp: the message of the failure, or nothing.
     std::optional<QString> Run(const BarcodeOutput::FileSystemCalls& calls) const
     {
+        // What a save's sweep keeps is another table's (the failing sweeps').
+        const QtMessageHandler previous = qInstallMessageHandler(Quiet);
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         try {
-            if (mWay != Way::Save) {
+            if (mWay < Way::Save) {
                 BarcodeOutput::Support::MoveReplacing(Finished(), Target(), calls);
             } else {
                 BarcodeOutput::Support::WriteReplacing(Target(), Bytes(), calls);
@@ -125,12 +131,24 @@ public:
         if (Read(mDir.filePath(mLiveName)) != "a live writer's") problems += "the live writer's file changed; ";
         QStringList expected = mBefore;
         // A move's finished file goes once it is moved; until then it is the caller's.
-        if (mWay != Way::Save && !message && !Entries(mDir.filePath("work")).isEmpty())
+        if (mWay < Way::Save && !message && !Entries(mDir.filePath("work")).isEmpty())
             problems += "the work folder holds something; ";
         if (mWay == Way::MoveThroughLink && LinkTarget(Target()) != "real.bmp") problems += "the user's link changed; ";
         const QString written = QFileInfo(Written()).fileName();
         const bool there = QFileInfo(Written()).isFile();
-        if (!message) {
+        if (mWay == Way::Replace) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(Target()).constData(), &info) != 0 || (info.st_mode & 07777) != 0600)
+                problems += "the user's file lost its mode; ";
+            const QByteArray now = Read(Target());
+            if (message ? now != "the user's old" : now != Bytes()) problems += "the user's file is neither; ";
+            if (message && error != 0 && !message->contains(QString::fromLocal8Bit(std::strerror(error))))
+                problems += "said without its failure; ";
+            expected.removeAll(written);
+        }
+        if (mWay == Way::Replace) {
+            expected << written;
+        } else if (!message) {
             if (!there || Read(Written()) != Bytes()) problems += "ended without its file whole; ";
             expected << written;
         } else {
@@ -155,6 +173,11 @@ public:
     }
 
 private:
+    static void Quiet(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (QLatin1String(context.category) != QLatin1String("tessaly.output.leftovers"))
+            std::cerr << message.toStdString() << '\n';
+    }
     static QString Live(const QString& pid) { return ".tessaly-" + pid + "-1-q7.part"; }
 
     Way mWay;
@@ -165,11 +188,12 @@ private:
     QString mLiveName;
 };
 
-// The calls a write makes of a file system that renames nothing: call fail
-// (from 1, 0 for none) failing with error, alone or from then on, and every
-// other rename refused as such a file system refuses it. calls
-// counts them, and failed names the one failed.
+// The calls a write makes: call fail (from 1, 0 for none) failing with
+// error, alone or from then on, and, where the file system renames nothing,
+// every other rename refused as such a file system refuses it. calls counts
+// them, and failed names the one failed.
 struct Probe {
+    bool renames = false;
     int fail = 0;
     int error = 0;
     Lasting lasting = Lasting::Once;
@@ -185,7 +209,7 @@ struct Probe {
                 failed = call;
                 return error;
             }
-            if (std::strcmp(call, "rename") == 0) return EPERM;
+            if (!renames && std::strcmp(call, "rename") == 0) return EPERM;
             // A signal interrupts one call: the system's EINTR does not last.
             return fail > 0 && this->calls > fail && lasting == Lasting::FromThenOn && error != EINTR && failed == call
                        ? error
@@ -206,11 +230,12 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
     std::string problems;
     int cases = 0;
     int failing = 0;
-    for (const Way way : {Way::Move, Way::MoveThroughLink, Way::Save}) {
+    for (const Way way : {Way::Move, Way::MoveThroughLink, Way::Save, Way::Replace}) {
         const std::string wayName = way == Way::Move              ? "a render's move"
                                     : way == Way::MoveThroughLink ? "a render's move through a link"
-                                                                  : "a save";
-        Probe clean;
+                                    : way == Way::Save            ? "a save"
+                                                                  : "a save over the user's file";
+        Probe clean{way == Way::Replace, 0, 0, Lasting::Once, 0, {}};
         int cleanCalls = 0;
         {
             const Folder folder(way, pid);
@@ -230,7 +255,7 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
                     ++cases;
                     const Folder folder(way, pid);
                     ASSERT_TRUE(folder.Valid());
-                    Probe probe{call, error, lasting, 0, {}};
+                    Probe probe{way == Way::Replace, call, error, lasting, 0, {}};
                     const std::optional<QString> said = folder.Run(probe.Calls());
                     const std::string wrong = folder.Problems(said, error);
                     if (wrong.empty()) continue;
