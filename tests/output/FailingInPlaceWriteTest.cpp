@@ -3,11 +3,12 @@
 // descriptor left to the process or to the system, no memory, a failing
 // disk, a refusal, a signal): a render's finished file moved into place
 // from its work folder beside the user's, there or through the user's link,
-// and a save's bytes written through a work folder of its own. The file system is the oracle: the
-// user's file and a live writer's beside it stay as they were; the write
-// either ends whole or fails in the failure's own words, never as a name
-// taken where no other file took it; and a file it leaves at the name is
-// told as kept.
+// and a save's bytes written through a work folder of its own; and a save
+// over the user's file where the file system renames. The file system is
+// the oracle: the user's file and a live writer's beside it stay as they
+// were; the write either ends whole or fails in the failure's own words,
+// never as a name taken where no other file took it; and a file it leaves
+// at the name is told as kept.
 
 #include "platform/Errors.h"
 #include "platform/ReplacingFiles.h"
@@ -241,12 +242,11 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
             const Folder folder(way, pid);
             ASSERT_TRUE(folder.Valid());
             const std::optional<QString> said = folder.Run(clean.Calls());
-            problems += folder.Problems(said, 0).empty() && !said
-                            ? ""
-                            : wayName + ", no call failing: " + folder.Problems(said, 0) + "\n";
+            const std::string wrong = folder.Problems(said, 0);
+            if (said || !wrong.empty()) problems += wayName + ", no call failing: " + wrong + "\n";
             cleanCalls = clean.calls;
         }
-        // Written in place: its claim, its file made, filled and closed.
+        // Its claim, its file made, filled and closed; a save's sweep first.
         EXPECT_GT(cleanCalls, 10) << wayName;
         for (int call = 1; call <= cleanCalls; ++call)
             for (const int error : kErrors)
