@@ -24,11 +24,13 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The exception for a call that failed with the error number, the system's words in the message.
-Platform::IOException SystemFailure(const char* message, const QString& path, int error)
+// The exception for a call that failed with the error number, the system's
+// words in the message; left: the file begun in place at path stays.
+Platform::IOException SystemFailure(const char* message, const QString& path, int error, bool left = false)
 {
-    return Platform::IOException(QString::fromLatin1(message).arg(Platform::NameInMessage(path), SystemError(error)),
-                                 error);
+    QString text = QString::fromLatin1(message).arg(Platform::NameInMessage(path), SystemError(error));
+    if (left) text += QStringLiteral(". The file begun there is kept, and may be unfinished.");
+    return Platform::IOException(text, error);
 }
 
 // A new hidden name beside the file at target (PartName's form, which the
@@ -64,11 +66,15 @@ QByteArray NameOf(const QByteArray& path)
 
 // Where the link (name in the open folder, whose path is folder) leads, a
 // relative target taken from the link's folder as the system takes it; empty
-// when it cannot be read.
-QByteArray LinkTarget(int folderFd, const QByteArray& folder, const QByteArray& name)
+// when it leads nowhere, error set where it cannot be read.
+QByteArray LinkTarget(int folderFd, const QByteArray& folder, const QByteArray& name, int& error,
+                      const FileSystemCalls& calls)
 {
     QByteArray target(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(folderFd, name.constData(), target.data(), std::size_t(target.size()));
+    const ssize_t length = SweepCallFails(calls, "readlinkat")
+                               ? -1
+                               : ::readlinkat(folderFd, name.constData(), target.data(), std::size_t(target.size()));
+    error = length < 0 ? errno : 0;
     if (length <= 0 || length >= target.size()) return {};
     target.truncate(length);
     if (target.startsWith('/')) return target;
@@ -85,13 +91,19 @@ bool MayFollow(const struct stat& link, const struct stat& folder)
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// The mode a new file at path takes from the file it replaces: that of the
+// The mode a new file at target takes from the file it replaces: that of the
 // regular file there itself, never of what a link put there since leads to;
-// -1 when there is none.
-int ReplacedMode(const QByteArray& path)
+// -1 when there is none. A status that cannot be read is no file gone:
+// -1, its error in error (else 0).
+int ReplacedMode(const QByteArray& target, int& error, const FileSystemCalls& calls)
 {
     struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    error = 0;
+    if (SweepCallFails(calls, "lstat") || ::lstat(target.constData(), &info) != 0) {
+        if (errno != ENOENT) error = errno;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) return -1;
     return int(info.st_mode & 0777);
 }
 
@@ -99,32 +111,38 @@ int ReplacedMode(const QByteArray& path)
 // renames no file at all (a FUSE file system without rename): the error is
 // one it gives for a call it lacks, and this save's own file at own cannot be
 // renamed within its folder either. Where that rename is made, own is the
-// file's new name.
-bool RenamesNothing(QByteArray& own, int error)
+// file's new name; where it fails otherwise, error is its error.
+bool RenamesNothing(QByteArray& own, int& error, const FileSystemCalls& calls)
 {
     if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP) return false;
     const QByteArray trial = TemporaryBeside(own);
-    if (::rename(own.constData(), trial.constData()) == 0) {
+    if (!SweepCallFails(calls, "rename") && ::rename(own.constData(), trial.constData()) == 0) {
         own = trial;
         return false;
     }
-    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+    if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) return true;
+    error = errno;
+    return false;
 }
 
 // The claim of a file written in place at target from the finished file at
 // own, where own lies in a work folder of the run's in target's folder (see
-// WorkFolderClaim); empty elsewhere.
-QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
+// WorkFolderClaim); empty elsewhere. A folder whose status cannot be read is
+// no folder elsewhere: raises Platform::IOException naming path.
+QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target, const QString& path,
+                       const FileSystemCalls& calls)
 {
     const QByteArray work = own.left(own.lastIndexOf('/'));
+    if (work.isEmpty()) return {};
     // Through the folder itself: its path may be its descriptor's.
     const QByteArray above = work + "/..";
     struct stat a {
     }, b{};
-    if (work.isEmpty() || ::stat(above.constData(), &a) != 0 || ::stat(FolderOf(target).constData(), &b) != 0 ||
-        a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
-        return {};
+    if (SweepCallFails(calls, "stat") || ::stat(above.constData(), &a) != 0 || SweepCallFails(calls, "stat") ||
+        ::stat(FolderOf(target).constData(), &b) != 0) {
+        throw SystemFailure("Cannot write %1: %2", path, errno);
     }
+    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return {};
     return work + '/' + WorkFolderClaim;
 }
 
@@ -135,7 +153,9 @@ QByteArray ClaimBeside(const QByteArray& own, const QByteArray& target)
 // else one made for this save (whose making first removes what killed
 // writers left there, unless the save swept the folder already). A file
 // there is not replaced: refused with what the file system lacks. Raises
-// Platform::IOException naming path, nothing of the new file left.
+// Platform::IOException naming path, nothing of the new file left but where
+// the call that would tell the name still leads to it fails, or its removal
+// does: the file stays then, and the message says so.
 void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFill& fill, mode_t mode, QByteArray claim,
                   int renameError, bool swept, const FileSystemCalls& calls)
 {
@@ -150,19 +170,26 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), save->errorString()));
         }
         // Only a work folder in target's own folder claims it.
-        claim = ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target);
+        claim =
+            ClaimBeside(QFile::encodeName(save->filePath(QString::fromLatin1(WorkFolderClaim))), target, path, calls);
         if (claim.isEmpty()) throw SystemFailure("Cannot write %1: %2", path, ENOENT);
     }
     struct stat there {};
-    if (::lstat(target.constData(), &there) == 0) {
+    if (SweepCallFails(calls, "lstat") || ::lstat(target.constData(), &there) != 0) {
+        // A status that cannot be read is no file gone.
+        if (errno != ENOENT) throw SystemFailure("Cannot write %1: %2", path, errno);
+    } else {
         throw Platform::IOException(QStringLiteral("Cannot write %1: the file system there renames no file, so the "
                                                    "file in its place cannot be replaced whole.")
                                         .arg(Platform::NameInMessage(path)),
                                     renameError);
     }
-    const Descriptor folder(::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(
+        SweepCallFails(calls, "open") ? -1 : ::open(FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
-    const int claimFd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int claimFd = SweepCallFails(calls, "open")
+                            ? -1
+                            : ::open(claim.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     // A claim not made is none of this save's to remove.
     if (claimFd < 0) throw SystemFailure("Cannot write %1: %2", path, errno);
     const auto dropClaim = qScopeGuard([&] {
@@ -171,28 +198,35 @@ void WriteInPlace(const QByteArray& target, const QString& path, const InPlaceFi
     });
     const QByteArray name = NameOf(target);
     // The name first, so that the claim holds the file from its create on.
-    if (const int error = WriteAll(claimFd, ClaimOf(name))) throw SystemFailure("Cannot write %1: %2", path, error);
+    const int claimed = SweepCallFails(calls, "write") && errno != EINTR ? errno : WriteAll(claimFd, ClaimOf(name));
+    if (claimed != 0) throw SystemFailure("Cannot write %1: %2", path, claimed);
     struct stat own {};
-    const int made = ReserveName(folder.Get(), name, mode, own);
-    if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
-    if (const int error = RecordClaimed(claimFd, name, made)) {
+    bool left = false;
+    const int made = ReserveName(folder.Get(), name, mode, own, calls, &left);
+    if (made < 0) throw SystemFailure("Cannot create %1: %2", path, errno, left);
+    if (const int error = RecordClaimed(claimFd, name, made, calls)) {
         ::close(made);
+        // Removed only while the name is known to lead to it.
         struct stat named {};
-        if (::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == own.st_dev &&
-            named.st_ino == own.st_ino) {
-            ::unlinkat(folder.Get(), name.constData(), 0);
+        if (SweepCallFails(calls, "fstatat") ||
+            ::fstatat(folder.Get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+            left = errno != ENOENT;
+        } else if (named.st_dev == own.st_dev && named.st_ino == own.st_ino &&
+                   (SweepCallFails(calls, "unlinkat") || ::unlinkat(folder.Get(), name.constData(), 0) != 0)) {
+            left = errno != ENOENT;
         }
-        throw SystemFailure("Cannot write %1: %2", path, error);
+        throw SystemFailure("Cannot write %1: %2", path, error, left);
     }
-    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd))
-        throw SystemFailure("Cannot write %1: %2", path, error);
+    if (const int error = FillReserved(folder.Get(), name, made, own, fill, mode, claimFd, calls, &left))
+        throw SystemFailure("Cannot write %1: %2", path, error, left);
 }
 
 // The mode of the finished file at own; raises Platform::IOException naming path.
-mode_t FinishedMode(const QByteArray& own, const QString& path)
+mode_t FinishedMode(const QByteArray& own, const QString& path, const FileSystemCalls& calls)
 {
     struct stat finished {};
-    if (::stat(own.constData(), &finished) != 0) throw SystemFailure("Cannot write %1: %2", path, errno);
+    if (SweepCallFails(calls, "stat") || ::stat(own.constData(), &finished) != 0)
+        throw SystemFailure("Cannot write %1: %2", path, errno);
     return finished.st_mode & 07777;
 }
 
@@ -213,7 +247,7 @@ int WriteAll(int fd, const QByteArray& bytes, int nothingWritten)
     return 0;
 }
 
-QByteArray ReplacedFile(const QString& path)
+QByteArray ReplacedFile(const QString& path, const FileSystemCalls& calls)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
@@ -251,7 +285,10 @@ QByteArray ReplacedFile(const QString& path)
                     .arg(Platform::NameInMessage(path), Platform::NameInMessage(QByteArrayView(file))),
                 EACCES);
         }
-        file = LinkTarget(folderFd.Get(), folder, name);
+        int error = 0;
+        file = LinkTarget(folderFd.Get(), folder, name, error, calls);
+        // A link that cannot be read is no link that leads nowhere.
+        if (error != 0) throw SystemFailure("Cannot write %1: %2", path, error);
         if (file.isEmpty()) break;
     }
     throw Platform::IOException(
@@ -260,7 +297,7 @@ QByteArray ReplacedFile(const QString& path)
 
 void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSystemCalls& calls)
 {
-    const QByteArray target = ReplacedFile(path);
+    const QByteArray target = ReplacedFile(path, calls);
     const QByteArray folderPath = FolderOf(target);
     const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) throw SystemFailure("Cannot create %1: %2", path, errno);
@@ -297,9 +334,11 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     // file is there is one written in place.
     struct stat created {};
     if (::fstat(fd, &created) != 0) fail(errno);
-    if (const int mode = ReplacedMode(target); mode >= 0) {
+    int unread = 0;
+    if (const int mode = ReplacedMode(target, unread, calls); mode >= 0) {
         if (const int error = ChangeMode(fd, mode_t(mode))) fail(error);
     }
+    if (unread != 0) fail(unread);
     if (const int error = WriteAll(fd, bytes)) fail(error);
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno);
@@ -308,14 +347,17 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) fail(errno);
     if (::close(copy) != 0 && errno != EINTR) fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        if (!RenamesNothing(temporary, error)) fail(error);
+    if (SweepCallFails(calls, "rename") || ::rename(temporary.constData(), target.constData()) != 0) {
+        int error = errno;
+        if (!RenamesNothing(temporary, error, calls)) fail(error);
         // The bytes are at hand: the temporary file goes before the file is
         // written in place, so that a save killed meanwhile leaves none.
         drop();
         WriteInPlace(
-            target, path, [&bytes](int out, const std::function<int()>&) { return WriteAll(out, bytes); },
+            target, path,
+            [&bytes, &calls](int out, const std::function<int()>&) {
+                return SweepCallFails(calls, "write") && errno != EINTR ? errno : WriteAll(out, bytes);
+            },
             created.st_mode & 07777, {}, error, true, calls);
         return;
     }
@@ -324,9 +366,12 @@ void WriteReplacing(const QString& path, const QByteArray& bytes, const FileSyst
 
 void MoveReplacing(const QString& finished, const QString& path, const FileSystemCalls& calls)
 {
-    const QByteArray target = ReplacedFile(path);
+    const QByteArray target = ReplacedFile(path, calls);
     const QByteArray source = QFile::encodeName(finished);
-    if (const int mode = ReplacedMode(target); mode >= 0) {
+    int unread = 0;
+    const int mode = ReplacedMode(target, unread, calls);
+    if (unread != 0) throw SystemFailure("Cannot write %1: %2", path, unread);
+    if (mode >= 0) {
         const Descriptor finishedFd(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         const int error = finishedFd.Get() < 0 ? errno : ChangeMode(finishedFd.Get(), mode_t(mode));
         if (error != 0) {
@@ -334,10 +379,10 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)));
         }
     }
-    if (::rename(source.constData(), target.constData()) != 0) {
-        const int error = errno;
+    if (SweepCallFails(calls, "rename") || ::rename(source.constData(), target.constData()) != 0) {
+        int error = errno;
         QByteArray own = source;
-        if (!RenamesNothing(own, error)) {
+        if (!RenamesNothing(own, error, calls)) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: %2").arg(Platform::NameInMessage(path), SystemError(error)), error);
         }
@@ -345,13 +390,15 @@ void MoveReplacing(const QString& finished, const QString& path, const FileSyste
         // Removed once it is closed: a file system that parks an open file it
         // removes keeps none of this one's.
         const auto drop = qScopeGuard([&own] { ::unlink(own.constData()); });
-        const Descriptor in(::open(own.constData(), O_RDONLY | O_CLOEXEC));
+        const Descriptor in(SweepCallFails(calls, "open") ? -1 : ::open(own.constData(), O_RDONLY | O_CLOEXEC));
         const int openError = errno;
         if (in.Get() < 0) throw SystemFailure("Cannot write %1: %2", path, openError);
         WriteInPlace(
             target, path,
-            [&in](int out, const std::function<int()>& written) { return CopyBytes(in.Get(), out, written); },
-            FinishedMode(own, path), ClaimBeside(own, target), error, false, calls);
+            [&in, &calls](int out, const std::function<int()>& written) {
+                return CopyBytes(in.Get(), out, written, calls);
+            },
+            FinishedMode(own, path, calls), ClaimBeside(own, target, path, calls), error, false, calls);
     }
 }
 

@@ -23,8 +23,9 @@ namespace BarcodeOutput::Support {
 // under its own guard). Raises Platform::IOException with the reason, and
 // touches nothing, when that is a folder, FIFO, socket or device, when the
 // links do not end, with the system's reason and error number when the file
-// or its folder cannot be read, and (with EACCES) for a link not followed.
-QByteArray ReplacedFile(const QString& path);
+// or its folder cannot be read, or a link of the chain cannot be (its
+// "readlinkat" asked of calls), and (with EACCES) for a link not followed.
+QByteArray ReplacedFile(const QString& path, const FileSystemCalls& calls = {});
 // Writes bytes to the ReplacedFile of path through a temporary file in the
 // same folder, made after the folder's one sweep (RemoveLeftovers) under a
 // hidden name of its own (BarcodeOutput::PartName) and locked while it lives,

@@ -73,16 +73,18 @@ bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim)
     return !claim.identity.isEmpty() && claim.identity == ClaimIdentity(info);
 }
 
-int RecordClaimed(int claim, const QByteArray& name, int file)
+int RecordClaimed(int claim, const QByteArray& name, int file, const FileSystemCalls& calls)
 {
     struct stat now {};
-    if (::fstat(file, &now) != 0) return errno;
+    if (SweepCallFails(calls, "fstat") || ::fstat(file, &now) != 0) return errno;
     // Over the record before, in one write where the system takes it so: a
     // record cut by a kill matches no file.
     const QByteArray record = ClaimIdentity(now) + '\0';
     for (qsizetype done = 0; done < record.size();) {
-        const ssize_t n = ::pwrite(claim, record.constData() + done, std::size_t(record.size() - done),
-                                   off_t(name.size() + 1 + done));
+        const ssize_t n = SweepCallFails(calls, "pwrite")
+                              ? -1
+                              : ::pwrite(claim, record.constData() + done, std::size_t(record.size() - done),
+                                         off_t(name.size() + 1 + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
@@ -91,9 +93,9 @@ int RecordClaimed(int claim, const QByteArray& name, int file)
     return 0;
 }
 
-int ClaimWhole(int fd)
+int ClaimWhole(int fd, const FileSystemCalls& calls)
 {
-    return ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    return !SweepCallFails(calls, "ftruncate") && ::ftruncate(fd, 0) == 0 ? 0 : errno;
 }
 
 namespace {
@@ -103,24 +105,7 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the name in the folder leads to the open file (of its status).
-bool StillNamed(int folder, const QByteArray& name, const struct stat& own)
-{
-    struct stat named {};
-    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
-}
-
 } // namespace
-
-int ChangeMode(int fd, mode_t mode)
-{
-    struct stat now {};
-    if (::fstat(fd, &now) != 0) return errno;
-    // A file system that keeps no modes, or keeps the one a file was made
-    // with, refuses to change one.
-    if ((now.st_mode & 07777) == (mode & 07777) || ::fchmod(fd, mode & 07777) == 0 || errno == EPERM) return 0;
-    return errno;
-}
 
 bool SweepCallFails(const FileSystemCalls& calls, const char* call)
 {
@@ -129,6 +114,17 @@ bool SweepCallFails(const FileSystemCalls& calls, const char* call)
     if (error == 0) return false;
     errno = error;
     return true;
+}
+
+int ChangeMode(int fd, mode_t mode, const FileSystemCalls& calls)
+{
+    struct stat now {};
+    if (SweepCallFails(calls, "fstat") || ::fstat(fd, &now) != 0) return errno;
+    // A file system that keeps no modes, or keeps the one a file was made
+    // with, refuses to change one.
+    if ((now.st_mode & 07777) == (mode & 07777)) return 0;
+    if (!SweepCallFails(calls, "fchmod") && ::fchmod(fd, mode & 07777) == 0) return 0;
+    return errno == EPERM ? 0 : errno;
 }
 
 int LockWriter(int fd, const FileSystemCalls& calls)
@@ -333,16 +329,25 @@ int MakeLocked(int folder, const QByteArray& name, mode_t mode, const FileSystem
     }
     struct stat made {};
     RecordMade(serial, ::fstat(fd, &made) == 0 ? &made : nullptr, name, fd);
-    struct stat own {};
-    if (LockWriter(fd, calls) != EWOULDBLOCK && ::fstat(fd, &own) == 0 && own.st_size == 0 &&
-        StillNamed(folder, name, own)) {
-        return fd;
-    }
+    // A sweep reached the file first where it holds the lock, marked the
+    // file or took its name; a call that fails tells none of that, and is
+    // told as itself.
+    struct stat own {
+    }, named{};
+    int error =
+        LockWriter(fd, calls) == EWOULDBLOCK                       ? EEXIST
+        : SweepCallFails(calls, "fstat") || ::fstat(fd, &own) != 0 ? errno
+        : own.st_size != 0                                         ? EEXIST
+        : SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    if (error == ENOENT || (error == 0 && !SameFile(own, named))) error = EEXIST;
+    if (error == 0) return fd;
     // Let go before the descriptor is, so that no other file opened on its
-    // number is taken for this one.
+    // number is taken for this one; the sweeps judge the file by its lock.
     RecordMade(serial, nullptr, name, -1);
     ::close(fd);
-    errno = EEXIST;
+    errno = error;
     return -1;
 }
 
@@ -530,14 +535,16 @@ QByteArray NewPartName()
     return PartName(++counter, QRandomGenerator::global()->generate());
 }
 
-int CopyBytes(int from, int to, const std::function<int()>& written)
+int CopyBytes(int from, int to, const std::function<int()>& written, const FileSystemCalls& calls)
 {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(from, buffer.data(), std::size_t(buffer.size()), offset);
+        const ssize_t n =
+            SweepCallFails(calls, "pread") ? -1 : ::pread(from, buffer.data(), std::size_t(buffer.size()), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
+        if (SweepCallFails(calls, "write") && errno != EINTR) return errno;
         if (const int error = Support::WriteAll(to, QByteArray::fromRawData(buffer.constData(), n))) return error;
         if (written) {
             if (const int error = written()) return error;
@@ -546,40 +553,64 @@ int CopyBytes(int from, int to, const std::function<int()>& written)
     }
 }
 
-int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own)
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls,
+                bool* left)
 {
-    const int made = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              (mode & 07777) | S_IRUSR | S_IWUSR);
+    const int made = SweepCallFails(calls, "openat")
+                         ? -1
+                         : ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    (mode & 07777) | S_IRUSR | S_IWUSR);
     if (made < 0) return -1;
-    int error = ::fstat(made, &own) != 0 ? errno : 0;
     // Asked while the file is open, so that its number is not another's.
-    if (error == 0 && !StillNamed(folder, name, own)) error = EEXIST;
-    if (error == 0) return made;
-    const bool kept = error != EEXIST && StillNamed(folder, name, own);
+    struct stat named {};
+    int error =
+        SweepCallFails(calls, "fstat") || ::fstat(made, &own) != 0 ? errno
+        : SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    if (error == 0 && SameFile(own, named)) return made;
     ::close(made);
-    if (kept) ::unlinkat(folder, name.constData(), 0);
+    // Another file at the name took it at once, or none is there: nothing of
+    // this writer's stands at it. A call that failed tells neither: the file
+    // made stays, whatever stands at the name.
+    if (error == 0) error = EEXIST;
+    if (error != EEXIST && error != ENOENT && left) *left = true;
     errno = error;
     return -1;
 }
 
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, int claim)
+                 mode_t mode, int claim, const FileSystemCalls& calls, bool* left)
 {
-    const auto record = [&] { return RecordClaimed(claim, name, made); };
+    const auto record = [&] { return RecordClaimed(claim, name, made, calls); };
     int error = fill(made, record);
     // What the last write left, however fill wrote it.
     if (error == 0) error = record();
     // A file system that cannot sync says so; anything else is a failed write.
-    if (error == 0 && ::fsync(made) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-    if (error == 0) error = ClaimWhole(claim);
-    if (error == 0) error = ChangeMode(made, mode);
-    // The name still leads to the file written: else another took it meanwhile.
-    const bool kept = StillNamed(folder, name, own);
-    if (error == 0 && !kept) error = EEXIST;
+    if (error == 0 && (SweepCallFails(calls, "fsync") || ::fsync(made) != 0) && errno != EINVAL && errno != ENOTSUP)
+        error = errno;
+    if (error == 0) error = ClaimWhole(claim, calls);
+    if (error == 0) error = ChangeMode(made, mode, calls);
+    // The name still leads to the file written: else another took it
+    // meanwhile, or removed it. A call that fails tells neither: the file
+    // stays, and the failure is told.
+    struct stat named {};
+    const int asked =
+        SweepCallFails(calls, "fstatat") || ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            ? errno
+            : 0;
+    const bool kept = asked == 0 && SameFile(own, named);
+    if (error == 0) error = asked != 0 ? asked : kept ? 0 : EEXIST;
+    bool stays = asked != 0 && asked != ENOENT;
     // Closed before it is removed: a file system that parks an open file it
     // removes keeps none of this one's.
-    if (::close(made) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error != 0 && kept) ::unlinkat(folder, name.constData(), 0);
+    const bool closeFails = SweepCallFails(calls, "close");
+    const int closeError = errno;
+    if ((::close(made) != 0 || closeFails) && error == 0 && (closeFails ? closeError : errno) != EINTR)
+        error = closeFails ? closeError : errno;
+    if (error != 0 && kept && (SweepCallFails(calls, "unlinkat") || ::unlinkat(folder, name.constData(), 0) != 0))
+        stays = stays || errno != ENOENT;
+    if (error != 0 && stays && left) *left = true;
     return error;
 }
 

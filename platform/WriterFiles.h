@@ -31,6 +31,33 @@ inline constexpr qsizetype MostNameBytes = 255;
 // form, BarcodeOutput.h's FittedName, cuts between characters).
 QByteArray FittedName(const QByteArray& name, qsizetype more = 0);
 
+// The calls of the file system that the writers and the sweeps make where
+// file systems answer otherwise: the lock call LockWriter makes (flock) and
+// the removal of what a gone writer left (unlinkat in RemoveLeft). A test
+// that makes them behave as another file system's gives its own where it
+// makes the writer or the work folder; each is called in place of the
+// system's and gives 0 or an error number; an empty one calls the system.
+using WriterLockProbe = std::function<int(int fd)>;
+using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
+// Asked before each call a sweep makes of the file system (see
+// RemoveLeftovers), and each call of a write in place (ReserveName,
+// FillReserved, the claim's records, CopyBytes, ChangeMode and the saves'
+// write in place, whose every rename it is asked of too), by the call's name:
+// "open", "openat", "fstat", "fstatat", "statx", "lstat", "stat", "fcntl" (a
+// descriptor's copy, or a lock of its open file), "fdopendir", "readdir",
+// "pread", "pwrite", "write", "fsync", "fchmod", "close", "flock", "readlinkat",
+// "ftruncate", "rename" and "unlinkat". 0 makes the call; an error number
+// fails it with that error, as the system would. A test fails each call of a
+// sweep, or of a write, in turn so.
+using SweepCallProbe = std::function<int(const char* call)>;
+struct FileSystemCalls {
+    WriterLockProbe lock;
+    LeftRemovalProbe removeLeft;
+    SweepCallProbe sweepCall = {};
+};
+// Whether the probe fails the sweep's call named: errno is then its error.
+bool SweepCallFails(const FileSystemCalls& calls, const char* call);
+
 // A claim names the file a writer writes in place while it writes it: the
 // name and a NUL, written before the file is made, then, once it is made and
 // after each buffer written into it, what the writer left it as and a NUL
@@ -66,33 +93,10 @@ inline constexpr qsizetype MostClaimBytes = 512;
 bool IsClaimedFile(const struct stat& info, uid_t owner, const Claimed& claim);
 // Records in the claim open at claim, after its name (ClaimOf(name)), what
 // the file open at file is now (ClaimIdentity): 0, or the error.
-int RecordClaimed(int claim, const QByteArray& name, int file);
+int RecordClaimed(int claim, const QByteArray& name, int file, const FileSystemCalls& calls = {});
 // Empties the claim open at fd once its file is whole: from then on a sweep
 // after a kill keeps the file. 0, or the error.
-int ClaimWhole(int fd);
-
-// The calls of the file system that the writers and the sweeps make where
-// file systems answer otherwise: the lock call LockWriter makes (flock) and
-// the removal of what a gone writer left (unlinkat in RemoveLeft). A test
-// that makes them behave as another file system's gives its own where it
-// makes the writer or the work folder; each is called in place of the
-// system's and gives 0 or an error number; an empty one calls the system.
-using WriterLockProbe = std::function<int(int fd)>;
-using LeftRemovalProbe = std::function<int(int folder, const QByteArray& name)>;
-// Asked before each call a sweep makes of the file system (see
-// RemoveLeftovers), by the call's name: "open", "openat", "fstat",
-// "fstatat", "statx", "fcntl" (a descriptor's copy, or a lock of its open
-// file), "fdopendir", "readdir", "pread", "flock", "ftruncate" and
-// "unlinkat". 0 makes the call; an error number fails it with that error, as
-// the system would. A test fails each call of a sweep in turn so.
-using SweepCallProbe = std::function<int(const char* call)>;
-struct FileSystemCalls {
-    WriterLockProbe lock;
-    LeftRemovalProbe removeLeft;
-    SweepCallProbe sweepCall = {};
-};
-// Whether the probe fails the sweep's call named: errno is then its error.
-bool SweepCallFails(const FileSystemCalls& calls, const char* call);
+int ClaimWhole(int fd, const FileSystemCalls& calls = {});
 
 // Takes the writer's lock of a file: exclusive, without waiting, on a
 // descriptor open for writing (a file system that emulates the lock with a
@@ -106,8 +110,8 @@ int RemoveLeft(int folder, const QByteArray& name, const FileSystemCalls& calls 
 // and locked (LockWriter) as it is made: the descriptor, or -1 with errno
 // set (EEXIST where the name is taken, or where a sweep reached the file
 // first: its lock held by another, its mark in it, or the name no longer
-// leading to it). Where the file system takes no lock, the sweeps cannot
-// take one either: they keep the file, and name it (JudgeWriter's untold).
+// leading to it; the error of a status that cannot be read, never EEXIST). Where the file system takes no lock, the
+// sweeps cannot take one either: they keep the file, and name it (JudgeWriter's untold).
 int MakeLocked(int folder, const QByteArray& name, mode_t mode = 0666, const FileSystemCalls& calls = {});
 
 // Closes a descriptor MakeLocked gave, which is closed only so (any other is
@@ -189,13 +193,13 @@ QByteArray NewPartName();
 
 // Copies every byte of the file from onto the end of to, a buffer at a time,
 // calling written (where given: 0, or the error) after each: 0, or the error.
-int CopyBytes(int from, int to, const std::function<int()>& written = {});
+int CopyBytes(int from, int to, const std::function<int()>& written = {}, const FileSystemCalls& calls = {});
 
 // Gives the open file the mode, only where its own differs; a change the
 // file system refuses (EPERM: one that keeps no modes, or keeps them and
 // refuses to change one) leaves the mode the file was made with. 0, or the
 // error.
-int ChangeMode(int fd, mode_t mode);
+int ChangeMode(int fd, mode_t mode, const FileSystemCalls& calls = {});
 
 // Where the file system renames nothing, a file is written in place under
 // its name: ReserveName makes it, by a create that refuses an existing file,
@@ -212,15 +216,23 @@ int ChangeMode(int fd, mode_t mode);
 // after each buffer (0, or the error: the fill stops there): 0, or the error.
 using InPlaceFill = std::function<int(int fd, const std::function<int()>& written)>;
 // The file's descriptor, its status in own, or -1 with errno set (EEXIST
-// where the name is taken, or another file took it at once).
-int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own);
+// where the name is taken, or another file took it at once; ENOENT where the
+// file made was removed at once). A call that fails is told by its own
+// error, never as a name taken: the file made then stays, whatever stands at
+// the name (left, where given, is set).
+int ReserveName(int folder, const QByteArray& name, mode_t mode, struct stat& own, const FileSystemCalls& calls = {},
+                bool* left = nullptr);
 // Fills the file made (ReserveName's, own its status) and closes it: 0, or
-// the error (EEXIST where another file took the name meanwhile). The claim
+// the error (EEXIST where another file took the name meanwhile, ENOENT where
+// it was removed). On a failure the file is removed only while the name is
+// known to lead to it: where the call that would tell fails, or the removal
+// does, it stays (left, where given, is set), and that call's failure is
+// told where none came before. The claim
 // open at claim (ClaimOf(name)) records the file after each buffer and once
 // it is filled (RecordClaimed); once the file is whole and synced, before it
 // takes its mode, the claim lets go of it (ClaimWhole), so that a sweep
 // after a kill from then on keeps it.
 int FillReserved(int folder, const QByteArray& name, int made, const struct stat& own, const InPlaceFill& fill,
-                 mode_t mode, int claim);
+                 mode_t mode, int claim, const FileSystemCalls& calls = {}, bool* left = nullptr);
 
 } // namespace BarcodeOutput
