@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -341,6 +342,13 @@ TEST(WorkFolders, AFolderWhoseLockCannotBeMadeIsRefused)
         std::string problems;
         struct rlimit own {};
         ::getrlimit(RLIMIT_NOFILE, &own);
+        // The sweep names what it keeps where it cannot open the folder: the
+        // undefined-behaviour check of the log's stream needs a descriptor to
+        // learn its type, so the stream is used once before the limit is cut.
+        {
+            QString line;
+            QDebug(&line) << 0;
+        }
         // The numbers of the first free descriptors, holes among the open
         // ones included: below free[n] exactly n are free.
         std::vector<int> free;
