@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 using SettingsTest::KeyStands;
@@ -140,22 +141,135 @@ struct Case {
     // Of a cut: the bytes kept begin (the head cut) or end (the tail) there.
     qsizetype headCut = -1;
     qsizetype tailCut = -1;
+    // Of a run deleted: its bytes (an entry whose key they hold is told
+    // by another test where the rest of its bytes stays).
+    qsizetype runFrom = -1;
+    qsizetype runTo = -1;
 };
 
-} // namespace
+using Stores_ = std::vector<std::pair<const char*, Values>>;
 
-// Each edit over each store in each layout: every entry whose key line the
-// edit leaves standing is kept as the store held it (or as the file holds
-// it, where Python reads it whole) or named; no entry is read that neither
-// holds; and every entry lost that left bytes behind is named or counted.
-TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
+Stores_ Stores()
 {
-    const std::vector<std::pair<const char*, Values>> stores = {
+    return {
         {"three entries", ThreeEntries()},
         {"one entry", {{QStringLiteral("X"), V::Boolean(true)}}},
         {"many kinds", ManyKinds(false)},
         {"many kinds, members' names among the keys", ManyKinds(true)},
     };
+}
+
+// Each case's reading against the store before the edit and Python's json on
+// what it leaves: every entry whose key line the edit leaves standing is
+// kept as the store held it (or as the file holds it, where Python reads it
+// whole) or named; no entry is read that neither holds; and every entry lost
+// that left bytes behind is named or counted.
+void Judge(const std::vector<Case>& cases, const Stores_& stores)
+{
+    std::vector<QByteArray> documents;
+    documents.reserve(cases.size());
+    for (const Case& c : cases) {
+        documents.push_back(c.content);
+    }
+    QString pythonWhy;
+    const auto whole = TestSupport::PythonJsonStores(documents, &pythonWhy);
+    if (!whole) {
+        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString();
+    }
+    std::map<std::string, std::pair<int, int>> ofKind; // cases, those failing
+    int failing = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Values& before = stores[c.store].second;
+        auto& [count, failed] = ofKind[c.what + ", " + kLayoutNames[int(c.layout)]];
+        ++count;
+        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
+        if (!reading) {
+            continue; // the whole file told as unreadable, kept aside
+        }
+        // The values of the file read whole, each as the store reads its
+        // entry alone.
+        std::optional<Values> file;
+        if ((*whole)[i]) {
+            file.emplace();
+            for (const auto& [key, object] : (*whole)[i]->values) {
+                const QByteArray one =
+                    "{\"format\":\"Tessaly user defaults\",\"values\":{\"k\":" + object + "},\"version\":1}";
+                if (auto read = Platform::UserDefaultsFromJson(one)) {
+                    file->insert(key, read->value(QStringLiteral("k")));
+                }
+            }
+        }
+        QStringList faults;
+        const QSet<QString> dropped(reading->dropped.cbegin(), reading->dropped.cend());
+        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+            const bool asFileHolds = file && file->contains(it.key()) && file->value(it.key()) == it.value();
+            const bool asStoreHeld = before.contains(it.key()) && before.value(it.key()) == it.value();
+            if (!asFileHolds && !asStoreHeld) {
+                faults << QStringLiteral("%1 read, which the file does not hold").arg(it.key());
+            }
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (KeyStands(c.content, it.key()) && !reading->values.contains(it.key()) && !dropped.contains(it.key())) {
+                faults << QStringLiteral("%1 lost untold, its key line standing").arg(it.key());
+            }
+        }
+        if ((*whole)[i]) {
+            for (const auto& member : (*whole)[i]->values) {
+                // The head's own members moved among the values hold no value.
+                const bool head =
+                    (member.first == QStringLiteral("format") || member.first == QStringLiteral("version")) &&
+                    !member.second.startsWith('{');
+                if (!head && !reading->values.contains(member.first) && !dropped.contains(member.first)) {
+                    faults << QStringLiteral("%1, a member of the values, neither kept nor named").arg(member.first);
+                }
+            }
+        } else {
+            // Those lost that left some of their bytes: as many named or counted.
+            const QByteArray written = Relaid(Platform::UserDefaultsToJson(before), c.layout);
+            const auto spans = EntrySpans(written);
+            qsizetype lost = 0;
+            qsizetype told = reading->lostWithoutKey;
+            std::size_t n = 0;
+            for (auto it = before.cbegin(); it != before.cend(); ++it, ++n) {
+                const auto [from, to] = spans[n];
+                const bool left = (c.headCut < 0 || c.headCut < to) && (c.tailCut < 0 || c.tailCut > from) &&
+                                  (c.runFrom < 0 || c.runFrom > from || c.runTo <= from);
+                const bool kept = reading->values.contains(it.key()) && reading->values.value(it.key()) == it.value();
+                lost += left && !kept ? 1 : 0;
+                told += dropped.contains(it.key()) && !kept ? 1 : 0;
+            }
+            for (const QString& name : dropped) {
+                told += before.contains(name) ? 0 : 1; // an entry named as its damaged key reads
+            }
+            if (lost > told) {
+                faults << QStringLiteral("%1 lost, %2 named or counted").arg(lost).arg(told);
+            }
+        }
+        if (!faults.isEmpty()) {
+            ++failed;
+            if (++failing <= 12) {
+                ADD_FAILURE() << c.what << " of the store of " << stores[c.store].first << ", "
+                              << kLayoutNames[int(c.layout)] << ": " << faults.join(u"; ").toStdString()
+                              << "\nnamed: " << reading->dropped.join(u'|').toStdString() << ", counted "
+                              << reading->lostWithoutKey << "\n"
+                              << c.content.left(600).toStdString();
+            }
+        }
+    }
+    std::printf("%zu edits, %d failing\n", cases.size(), failing);
+    for (const auto& [what, counts] : ofKind) {
+        std::printf("  %-75s %6d %6d\n", what.c_str(), counts.first, counts.second);
+    }
+    EXPECT_EQ(failing, 0);
+}
+
+} // namespace
+
+// Each edit over each store in each layout.
+TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
+{
+    const auto stores = Stores();
     const unsigned seed = 20270104;
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
@@ -245,99 +359,68 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
             }
         }
     }
-    std::vector<QByteArray> documents;
-    documents.reserve(cases.size());
-    for (const Case& c : cases) {
-        documents.push_back(c.content);
-    }
-    QString pythonWhy;
-    const auto whole = TestSupport::PythonJsonStores(documents, &pythonWhy);
-    if (!whole) {
-        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString();
-    }
-    std::map<std::string, std::pair<int, int>> ofKind; // cases, those failing
-    int failing = 0;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const Values& before = stores[c.store].second;
-        auto& [count, failed] = ofKind[c.what + ", " + kLayoutNames[int(c.layout)]];
-        ++count;
-        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
-        if (!reading) {
-            continue; // the whole file told as unreadable, kept aside
-        }
-        // The values of the file read whole, each as the store reads its
-        // entry alone.
-        std::optional<Values> file;
-        if ((*whole)[i]) {
-            file.emplace();
-            for (const auto& [key, object] : (*whole)[i]->values) {
-                const QByteArray one =
-                    "{\"format\":\"Tessaly user defaults\",\"values\":{\"k\":" + object + "},\"version\":1}";
-                if (auto read = Platform::UserDefaultsFromJson(one)) {
-                    file->insert(key, read->value(QStringLiteral("k")));
+    Judge(cases, stores);
+}
+
+// The bytes from a member's name through the end of an object after it
+// deleted (its comma, the line's end and the next line's indentation with
+// it or not), so that the run ends anywhere on a line and whatever
+// indentation stood before the member stays before what follows: every
+// member of each store in each layout, through every object's end after
+// it on a small store, through ends drawn by the seed on a larger one.
+TEST(StoreEdits, AnEntryAfterOneThatLostItsEndIsKeptOrNamed)
+{
+    const auto stores = Stores();
+    const unsigned seed = 20270105;
+    std::printf("seed %u\n", seed);
+    std::mt19937 random(seed);
+    std::vector<Case> cases;
+    for (std::size_t store = 0; store < stores.size(); ++store) {
+        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
+        for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
+            const QByteArray original = Relaid(written, layout);
+            // The members' names and the objects' ends, outside the texts.
+            std::vector<qsizetype> members;
+            std::vector<qsizetype> ends;
+            for (qsizetype i = 0; i < original.size(); ++i) {
+                if (original[i] == '}') {
+                    ends.push_back(i);
+                } else if (original[i] == '"') {
+                    const qsizetype open = i;
+                    for (++i; original[i] != '"'; ++i) {
+                        i += original[i] == '\\' ? 1 : 0;
+                    }
+                    const QByteArray text = original.mid(open, i + 1 - open);
+                    if ((text == "\"kind\"" || text == "\"value\"") && original.indexOf(':', i) == i + 1) {
+                        members.push_back(open);
+                    }
                 }
             }
-        }
-        QStringList faults;
-        const QSet<QString> dropped(reading->dropped.cbegin(), reading->dropped.cend());
-        for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
-            const bool asFileHolds = file && file->contains(it.key()) && file->value(it.key()) == it.value();
-            const bool asStoreHeld = before.contains(it.key()) && before.value(it.key()) == it.value();
-            if (!asFileHolds && !asStoreHeld) {
-                faults << QStringLiteral("%1 read, which the file does not hold").arg(it.key());
-            }
-        }
-        for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            if (KeyStands(c.content, it.key()) && !reading->values.contains(it.key()) && !dropped.contains(it.key())) {
-                faults << QStringLiteral("%1 lost untold, its key line standing").arg(it.key());
-            }
-        }
-        if ((*whole)[i]) {
-            for (const auto& member : (*whole)[i]->values) {
-                // The head's own members moved among the values hold no value.
-                const bool head =
-                    (member.first == QStringLiteral("format") || member.first == QStringLiteral("version")) &&
-                    !member.second.startsWith('{');
-                if (!head && !reading->values.contains(member.first) && !dropped.contains(member.first)) {
-                    faults << QStringLiteral("%1, a member of the values, neither kept nor named").arg(member.first);
+            std::set<std::pair<qsizetype, qsizetype>> runs;
+            for (const qsizetype from : members) {
+                const auto first = std::upper_bound(ends.cbegin(), ends.cend(), from);
+                const std::size_t count = std::size_t(ends.cend() - first);
+                for (std::size_t n = 0; n < std::min<std::size_t>(count, 24); ++n) {
+                    const qsizetype end =
+                        count <= 24 ? first[qsizetype(n)]
+                                    : first[std::uniform_int_distribution<qsizetype>(0, qsizetype(count) - 1)(random)];
+                    qsizetype to = end + 1;
+                    to += to < original.size() && original[to] == ',' ? 1 : 0;
+                    runs.emplace(from, to);
+                    if (to < original.size() && (original[to] == '\n' || original[to] == ' ')) {
+                        runs.emplace(from, ++to);
+                        while (to < original.size() && original[to] == ' ') {
+                            ++to;
+                        }
+                        runs.emplace(from, to);
+                    }
                 }
             }
-        } else {
-            // Those lost that left some of their bytes: as many named or counted.
-            const QByteArray written = Relaid(Platform::UserDefaultsToJson(before), c.layout);
-            const auto spans = EntrySpans(written);
-            qsizetype lost = 0;
-            qsizetype told = reading->lostWithoutKey;
-            std::size_t n = 0;
-            for (auto it = before.cbegin(); it != before.cend(); ++it, ++n) {
-                const auto [from, to] = spans[n];
-                const bool left = (c.headCut < 0 || c.headCut < to) && (c.tailCut < 0 || c.tailCut > from);
-                const bool kept = reading->values.contains(it.key()) && reading->values.value(it.key()) == it.value();
-                lost += left && !kept ? 1 : 0;
-                told += dropped.contains(it.key()) && !kept ? 1 : 0;
-            }
-            for (const QString& name : dropped) {
-                told += before.contains(name) ? 0 : 1; // an entry named as its damaged key reads
-            }
-            if (lost > told) {
-                faults << QStringLiteral("%1 lost, %2 named or counted").arg(lost).arg(told);
-            }
-        }
-        if (!faults.isEmpty()) {
-            ++failed;
-            if (++failing <= 12) {
-                ADD_FAILURE() << c.what << " of the store of " << stores[c.store].first << ", "
-                              << kLayoutNames[int(c.layout)] << ": " << faults.join(u"; ").toStdString()
-                              << "\nnamed: " << reading->dropped.join(u'|').toStdString() << ", counted "
-                              << reading->lostWithoutKey << "\n"
-                              << c.content.left(600).toStdString();
+            for (const auto& [from, to] : runs) {
+                cases.push_back({"a member through an object's end deleted", store, layout,
+                                 original.left(from) + original.mid(to), -1, -1, from, to});
             }
         }
     }
-    std::printf("%zu edits, %d failing\n", cases.size(), failing);
-    for (const auto& [what, counts] : ofKind) {
-        std::printf("  %-75s %6d %6d\n", what.c_str(), counts.first, counts.second);
-    }
-    EXPECT_EQ(failing, 0);
+    Judge(cases, stores);
 }
