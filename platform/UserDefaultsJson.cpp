@@ -671,6 +671,7 @@ private:
     qsizetype IndentationAt(qsizetype at) const;
     qsizetype LineIndentation(qsizetype at) const;
     qsizetype Closing(qsizetype open) const;
+    bool EndsAPair(qsizetype open) const;
     qsizetype EntryIndentation() const;
     bool PairFollows() const;
     void Census(const QMap<QString, UserDefaultsValue>& read, QStringList& lost, QStringList& why, qsizetype& unnamed);
@@ -1463,7 +1464,8 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
                          (braceOnly && (key == QLatin1String("kind") || key == QLatin1String("key")));
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && !own &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
-            !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
+            !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}) &&
+              (mIn[skip(after + 1)] != '{' || EndsAPair(skip(after + 1))))) {
             LostUnder(key, QStringLiteral("an entry whose beginning is lost at byte %1 under %2")
                                .arg(at)
                                .arg(QuotedInMessage(key)));
@@ -2187,12 +2189,7 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
                      mIn[back(outer - 1)] == '}';
         }
         if (inPair && key != "value") {
-            // Its object, then the pair's brace and the list's comma and
-            // brace, or its bracket.
-            const auto byte = [this](qsizetype i) { return i < mSize ? mIn[i] : '\0'; };
-            const qsizetype brace = skip(Closing(skip(skip(scan.end + 1) + 1)) + 1);
-            const qsizetype next = skip(brace + 1);
-            inPair = byte(brace) == '}' && (byte(next) == ']' || (byte(next) == ',' && byte(skip(next + 1)) == '{'));
+            inPair = EndsAPair(skip(skip(scan.end + 1) + 1));
         }
         if (inPair) {
             return false;
@@ -2348,6 +2345,23 @@ qsizetype StoreReader::Closing(qsizetype open) const
         mClosing.insert(unclosed, mSize);
     }
     return mSize;
+}
+
+// Whether the object opened at open ends a pair, as a pair's value does:
+// the pair's brace after it, then the list's comma and a brace, or its
+// bracket.
+bool StoreReader::EndsAPair(qsizetype open) const
+{
+    const auto skip = [this](qsizetype i) {
+        while (i < mSize && RawBlank(mIn[i])) {
+            ++i;
+        }
+        return i;
+    };
+    const auto byte = [this](qsizetype i) { return i < mSize ? mIn[i] : '\0'; };
+    const qsizetype brace = skip(Closing(open) + 1);
+    const qsizetype next = skip(brace + 1);
+    return byte(brace) == '}' && (byte(next) == ']' || (byte(next) == ',' && byte(skip(next + 1)) == '{'));
 }
 
 // The blanks that begin the line of the byte at, in columns.

@@ -163,8 +163,10 @@ Stores_ Stores()
 // what it leaves: every entry whose key line the edit leaves standing is
 // kept as the store held it (or as the file holds it, where Python reads it
 // whole) or named; no entry is read that neither holds; and every entry lost
-// that left bytes behind is named or counted.
-void Judge(const std::vector<Case>& cases, const Stores_& stores)
+// that left bytes behind is named or counted. Without readsJudged, what is
+// read is not held against the file: lines moved inside a value can leave
+// an object that reads as an entry's.
+void Judge(const std::vector<Case>& cases, const Stores_& stores, bool readsJudged = true)
 {
     std::vector<QByteArray> documents;
     documents.reserve(cases.size());
@@ -205,7 +207,7 @@ void Judge(const std::vector<Case>& cases, const Stores_& stores)
         for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
             const bool asFileHolds = file && file->contains(it.key()) && file->value(it.key()) == it.value();
             const bool asStoreHeld = before.contains(it.key()) && before.value(it.key()) == it.value();
-            if (!asFileHolds && !asStoreHeld) {
+            if (readsJudged && !asFileHolds && !asStoreHeld) {
                 faults << QStringLiteral("%1 read, which the file does not hold").arg(it.key());
             }
         }
@@ -423,4 +425,42 @@ TEST(StoreEdits, AnEntryAfterOneThatLostItsEndIsKeptOrNamed)
         }
     }
     Judge(cases, stores);
+}
+
+// Runs of two to four lines moved before each key line, in the layouts in
+// lines: every entry whose key line stands is kept or named, every one lost
+// that left bytes is named or counted.
+TEST(StoreEdits, AnEntryWhoseKeyLineStandsIsKeptOrNamedWhateverLinesMovedBeforeIt)
+{
+    const auto stores = Stores();
+    std::vector<Case> cases;
+    for (std::size_t store = 0; store < stores.size(); ++store) {
+        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
+        for (const Layout layout : {Layout::Indented, Layout::Unindented}) {
+            const QByteArray original = Relaid(written, layout);
+            const auto lines = Pieces(original, true);
+            const auto spans = EntrySpans(original);
+            for (std::size_t first = 0; first < lines.size(); ++first) {
+                for (std::size_t n = 2; n <= 4 && first + n <= lines.size(); ++n) {
+                    const qsizetype from = lines[first].first;
+                    const qsizetype to = lines[first + n - 1].second;
+                    const QByteArray run = original.mid(from, to - from);
+                    const QByteArray rest = original.left(from) + original.mid(to);
+                    for (const auto& [quote, end] : spans) {
+                        const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
+                                                 return l.second > quote;
+                                             })->first;
+                        if (at < from) {
+                            cases.push_back(
+                                {"a run moved before a key line", store, layout, rest.left(at) + run + rest.mid(at)});
+                        } else if (at >= to) {
+                            cases.push_back({"a run moved before a key line", store, layout,
+                                             rest.left(at - (to - from)) + run + rest.mid(at - (to - from))});
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Judge(cases, stores, false);
 }
