@@ -670,7 +670,6 @@ private:
     bool InTextOnItsLine(qsizetype at) const;
     qsizetype IndentationAt(qsizetype at) const;
     qsizetype LineIndentation(qsizetype at) const;
-    qsizetype Closing(qsizetype open) const;
     bool EndsAPair(qsizetype open) const;
     qsizetype EntryIndentation() const;
     bool PairFollows() const;
@@ -708,7 +707,7 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
-    // The brackets Closing answered, each with the one that closes it.
+    // The brackets EndsAPair met, each with the one that closes it.
     mutable QHash<qsizetype, qsizetype> mClosing;
     // The last ValuesEnd asked and its answer.
     mutable qsizetype mValuesEndFrom = -1;
@@ -2316,42 +2315,32 @@ qsizetype StoreReader::IndentationAt(qsizetype at) const
     return i == 0 || mIn[i - 1] == '\n' ? columns : -1;
 }
 
-// The bracket that closes the one at open, texts on one line passed over;
-// mSize where none does. Each bracket met on the way is answered with it,
-// so that no bytes are scanned again.
-qsizetype StoreReader::Closing(qsizetype open) const
-{
-    if (const auto known = mClosing.constFind(open); known != mClosing.cend()) {
-        return *known;
-    }
-    std::vector<qsizetype> opens;
-    for (qsizetype at = open; at < mSize; ++at) {
-        const char c = mIn[at];
-        if (c == '"') {
-            for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20; ++at) {
-                at += mIn[at] == '\\' ? 1 : 0;
-            }
-        } else if (c == '{' || c == '[') {
-            opens.push_back(at);
-        } else if (c == '}' || c == ']') {
-            mClosing.insert(opens.back(), at);
-            opens.pop_back();
-            if (opens.empty()) {
-                return at;
-            }
-        }
-    }
-    for (const qsizetype unclosed : opens) {
-        mClosing.insert(unclosed, mSize);
-    }
-    return mSize;
-}
-
 // Whether the object opened at open ends a pair, as a pair's value does:
 // the pair's brace after it, then the list's comma and a brace, or its
-// bracket.
+// bracket. Each bracket met on the way to its end (texts on one line passed
+// over) is kept with the one that closes it, so that no bytes are scanned
+// again.
 bool StoreReader::EndsAPair(qsizetype open) const
 {
+    if (!mClosing.contains(open)) {
+        std::vector<qsizetype> opens;
+        for (qsizetype at = open; at < mSize && (at == open || !opens.empty()); ++at) {
+            const char c = mIn[at];
+            if (c == '"') {
+                for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20; ++at) {
+                    at += mIn[at] == '\\' ? 1 : 0;
+                }
+            } else if (c == '{' || c == '[') {
+                opens.push_back(at);
+            } else if (c == '}' || c == ']') {
+                mClosing.insert(opens.back(), at);
+                opens.pop_back();
+            }
+        }
+        for (const qsizetype unclosed : opens) {
+            mClosing.insert(unclosed, mSize);
+        }
+    }
     const auto skip = [this](qsizetype i) {
         while (i < mSize && RawBlank(mIn[i])) {
             ++i;
@@ -2359,7 +2348,7 @@ bool StoreReader::EndsAPair(qsizetype open) const
         return i;
     };
     const auto byte = [this](qsizetype i) { return i < mSize ? mIn[i] : '\0'; };
-    const qsizetype brace = skip(Closing(open) + 1);
+    const qsizetype brace = skip(mClosing.value(open) + 1);
     const qsizetype next = skip(brace + 1);
     return byte(brace) == '}' && (byte(next) == ']' || (byte(next) == ',' && byte(skip(next + 1)) == '{'));
 }
