@@ -2,8 +2,9 @@
 // edited once where an edit costs a neighbour most: a value deleted with the
 // line after it, a key's opening quote replaced, a text left open before a
 // key, the head or the tail cut at every byte, a key line moved to the
-// file's first byte or into the head. Python's json module on what the edit
-// leaves, and the store before it, are the oracle.
+// file's first byte or into the head, the bytes from a member through an
+// object's end deleted, runs of lines moved. Python's json module on what
+// the edit leaves, and the store before it, are the oracle.
 #include "SettingsTestSupport.h"
 
 #include "platform/UserDefaultsJson.h"
@@ -266,26 +267,63 @@ void Judge(const std::vector<Case>& cases, const Stores_& stores, bool readsJudg
     EXPECT_EQ(failing, 0);
 }
 
+const std::vector<Layout> kEveryLayout = {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced};
+
+std::mt19937 Seeded(unsigned seed)
+{
+    std::printf("seed %u\n", seed);
+    return std::mt19937(seed);
+}
+
+// The cases that generate(store, layout, document, add) makes of each
+// store's document in each layout, add(what, content) answering the case.
+template <typename Generate>
+std::vector<Case> Generated(const Stores_& stores, const std::vector<Layout>& layouts, Generate generate)
+{
+    std::vector<Case> cases;
+    for (std::size_t store = 0; store < stores.size(); ++store) {
+        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
+        for (const Layout layout : layouts) {
+            generate(store, layout, Relaid(written, layout), [&](std::string what, QByteArray content) -> Case& {
+                return cases.emplace_back(Case{std::move(what), store, layout, std::move(content)});
+            });
+        }
+    }
+    return cases;
+}
+
+using Spans = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// The whole lines from..to moved before each key line outside them.
+template <typename Add>
+void MovedBeforeKeyLines(const QByteArray& original, const Spans& lines, const Spans& entries, qsizetype from,
+                         qsizetype to, const char* what, Add& add)
+{
+    const QByteArray moved = original.mid(from, to - from);
+    const QByteArray rest = original.left(from) + original.mid(to);
+    for (const auto& [quote, end] : entries) {
+        const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
+                                 return l.second > quote;
+                             })->first;
+        if (at < from || at >= to) {
+            const qsizetype in = at < from ? at : at - (to - from);
+            add(what, rest.left(in) + moved + rest.mid(in));
+        }
+    }
+}
+
 } // namespace
 
 // Each edit over each store in each layout.
 TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
 {
     const auto stores = Stores();
-    const unsigned seed = 20270104;
-    std::printf("seed %u\n", seed);
-    std::mt19937 random(seed);
-    std::vector<Case> cases;
-    for (std::size_t store = 0; store < stores.size(); ++store) {
-        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
-        for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
-            const QByteArray original = Relaid(written, layout);
+    std::mt19937 random = Seeded(20270104);
+    const auto cases =
+        Generated(stores, kEveryLayout, [&](std::size_t store, Layout layout, const QByteArray& original, auto add) {
             const auto lines = Pieces(original, layout == Layout::Indented || layout == Layout::Unindented);
             const auto spans = EntrySpans(original);
             ASSERT_EQ(spans.size(), std::size_t(stores[store].second.size())) << original.toStdString();
-            const auto add = [&](std::string what, QByteArray content) {
-                cases.push_back({std::move(what), store, layout, std::move(content)});
-            };
             // Each entry's value and the line after it deleted.
             for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
                 if (original.mid(lines[i].first).trimmed().startsWith("\"value\"")) {
@@ -305,16 +343,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
                 if (from >= valuesOpen) {
                     add("a line moved after the values' opening", rest.left(valuesOpen) + line + rest.mid(valuesOpen));
                 }
-                for (const auto& [quote, end] : spans) {
-                    const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
-                                             return l.second > quote;
-                                         })->first;
-                    if (at < from || at >= to) {
-                        add("a line moved before a key line",
-                            at < from ? rest.left(at) + line + rest.mid(at)
-                                      : rest.left(at - (to - from)) + line + rest.mid(at - (to - from)));
-                    }
-                }
+                MovedBeforeKeyLines(original, lines, spans, from, to, "a line moved before a key line", add);
                 add("the values' opening put before a line", original.left(from) + opening + original.mid(from));
             }
             for (const auto& [quote, end] : spans) {
@@ -348,19 +377,16 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
             // store, at bytes drawn by the seed on a larger one.
             const qsizetype third = spans.size() > 2 ? spans[2].first : original.size();
             for (qsizetype at = 1; at <= third; ++at) {
-                add("the head cut", original.mid(at));
-                cases.back().headCut = at;
+                add("the head cut", original.mid(at)).headCut = at;
             }
             for (qsizetype n = 0; n < std::min<qsizetype>(400, original.size() - spans[0].first); ++n) {
                 const qsizetype at =
                     original.size() < 400
                         ? spans[0].first + n
                         : std::uniform_int_distribution<qsizetype>(spans[0].first, original.size() - 1)(random);
-                add("the tail cut", original.left(at));
-                cases.back().tailCut = at;
+                add("the tail cut", original.left(at)).tailCut = at;
             }
-        }
-    }
+        });
     Judge(cases, stores);
 }
 
@@ -373,57 +399,51 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
 TEST(StoreEdits, AnEntryAfterOneThatLostItsEndIsKeptOrNamed)
 {
     const auto stores = Stores();
-    const unsigned seed = 20270105;
-    std::printf("seed %u\n", seed);
-    std::mt19937 random(seed);
-    std::vector<Case> cases;
-    for (std::size_t store = 0; store < stores.size(); ++store) {
-        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
-        for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
-            const QByteArray original = Relaid(written, layout);
-            // The members' names and the objects' ends, outside the texts.
-            std::vector<qsizetype> members;
-            std::vector<qsizetype> ends;
-            for (qsizetype i = 0; i < original.size(); ++i) {
-                if (original[i] == '}') {
-                    ends.push_back(i);
-                } else if (original[i] == '"') {
-                    const qsizetype open = i;
-                    for (++i; original[i] != '"'; ++i) {
-                        i += original[i] == '\\' ? 1 : 0;
-                    }
-                    const QByteArray text = original.mid(open, i + 1 - open);
-                    if ((text == "\"kind\"" || text == "\"value\"") && original.indexOf(':', i) == i + 1) {
-                        members.push_back(open);
-                    }
+    std::mt19937 random = Seeded(20270105);
+    const auto cases = Generated(stores, kEveryLayout, [&](std::size_t, Layout, const QByteArray& original, auto add) {
+        // The members' names and the objects' ends, outside the texts.
+        std::vector<qsizetype> members;
+        std::vector<qsizetype> ends;
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            if (original[i] == '}') {
+                ends.push_back(i);
+            } else if (original[i] == '"') {
+                const qsizetype open = i;
+                for (++i; original[i] != '"'; ++i) {
+                    i += original[i] == '\\' ? 1 : 0;
                 }
-            }
-            std::set<std::pair<qsizetype, qsizetype>> runs;
-            for (const qsizetype from : members) {
-                const auto first = std::upper_bound(ends.cbegin(), ends.cend(), from);
-                const std::size_t count = std::size_t(ends.cend() - first);
-                for (std::size_t n = 0; n < std::min<std::size_t>(count, 24); ++n) {
-                    const qsizetype end =
-                        count <= 24 ? first[qsizetype(n)]
-                                    : first[std::uniform_int_distribution<qsizetype>(0, qsizetype(count) - 1)(random)];
-                    qsizetype to = end + 1;
-                    to += to < original.size() && original[to] == ',' ? 1 : 0;
-                    runs.emplace(from, to);
-                    if (to < original.size() && (original[to] == '\n' || original[to] == ' ')) {
-                        runs.emplace(from, ++to);
-                        while (to < original.size() && original[to] == ' ') {
-                            ++to;
-                        }
-                        runs.emplace(from, to);
-                    }
+                const QByteArray text = original.mid(open, i + 1 - open);
+                if ((text == "\"kind\"" || text == "\"value\"") && original.indexOf(':', i) == i + 1) {
+                    members.push_back(open);
                 }
-            }
-            for (const auto& [from, to] : runs) {
-                cases.push_back({"a member through an object's end deleted", store, layout,
-                                 original.left(from) + original.mid(to), -1, -1, from, to});
             }
         }
-    }
+        std::set<std::pair<qsizetype, qsizetype>> runs;
+        for (const qsizetype from : members) {
+            const auto first = std::upper_bound(ends.cbegin(), ends.cend(), from);
+            const std::size_t count = std::size_t(ends.cend() - first);
+            for (std::size_t n = 0; n < std::min<std::size_t>(count, 24); ++n) {
+                const qsizetype end =
+                    count <= 24 ? first[qsizetype(n)]
+                                : first[std::uniform_int_distribution<qsizetype>(0, qsizetype(count) - 1)(random)];
+                qsizetype to = end + 1;
+                to += to < original.size() && original[to] == ',' ? 1 : 0;
+                runs.emplace(from, to);
+                if (to < original.size() && (original[to] == '\n' || original[to] == ' ')) {
+                    runs.emplace(from, ++to);
+                    while (to < original.size() && original[to] == ' ') {
+                        ++to;
+                    }
+                    runs.emplace(from, to);
+                }
+            }
+        }
+        for (const auto& [from, to] : runs) {
+            Case& c = add("a member through an object's end deleted", original.left(from) + original.mid(to));
+            c.runFrom = from;
+            c.runTo = to;
+        }
+    });
     Judge(cases, stores);
 }
 
@@ -433,34 +453,16 @@ TEST(StoreEdits, AnEntryAfterOneThatLostItsEndIsKeptOrNamed)
 TEST(StoreEdits, AnEntryWhoseKeyLineStandsIsKeptOrNamedWhateverLinesMovedBeforeIt)
 {
     const auto stores = Stores();
-    std::vector<Case> cases;
-    for (std::size_t store = 0; store < stores.size(); ++store) {
-        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
-        for (const Layout layout : {Layout::Indented, Layout::Unindented}) {
-            const QByteArray original = Relaid(written, layout);
+    const auto cases = Generated(
+        stores, {Layout::Indented, Layout::Unindented}, [](std::size_t, Layout, const QByteArray& original, auto add) {
             const auto lines = Pieces(original, true);
             const auto spans = EntrySpans(original);
             for (std::size_t first = 0; first < lines.size(); ++first) {
                 for (std::size_t n = 2; n <= 4 && first + n <= lines.size(); ++n) {
-                    const qsizetype from = lines[first].first;
-                    const qsizetype to = lines[first + n - 1].second;
-                    const QByteArray run = original.mid(from, to - from);
-                    const QByteArray rest = original.left(from) + original.mid(to);
-                    for (const auto& [quote, end] : spans) {
-                        const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
-                                                 return l.second > quote;
-                                             })->first;
-                        if (at < from) {
-                            cases.push_back(
-                                {"a run moved before a key line", store, layout, rest.left(at) + run + rest.mid(at)});
-                        } else if (at >= to) {
-                            cases.push_back({"a run moved before a key line", store, layout,
-                                             rest.left(at - (to - from)) + run + rest.mid(at - (to - from))});
-                        }
-                    }
+                    MovedBeforeKeyLines(original, lines, spans, lines[first].first, lines[first + n - 1].second,
+                                        "a run moved before a key line", add);
                 }
             }
-        }
-    }
+        });
     Judge(cases, stores, false);
 }
