@@ -5,9 +5,10 @@
 // with a number out of range in its first entry (JSON whole, that entry
 // set aside alone) or every entry moved into its last (named); and
 // damaged stores made to make the reader look at bytes again: many stray
-// lists before objects that are no entries, and a long line of bytes and
-// commas where entries belong. Then the user's store opened at a start and
-// saved with one value changed, its record kept beside it.
+// lists before objects that are no entries, a long line of bytes and
+// commas where entries belong, and pairs whose values open lists never
+// closed. Then the user's store opened at a start and saved with one value
+// changed, its record kept beside it.
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsJson.h"
 #include "platform/UserDefaultsStore.h"
@@ -81,7 +82,7 @@ BENCHMARK(ReadTheStore)
     ->ArgsProduct({{Saved, OneLine, Damaged, LongText, StrayLast, FaultFirst, MovedIntoLast}, {100, 10000, 200000}})
     ->Unit(benchmark::kMillisecond);
 
-enum Damage : std::int64_t { StrayLists, CommaLine };
+enum Damage : std::int64_t { StrayLists, CommaLine, OpenPairs };
 
 // A store of two entries with about size bytes of the damage between them.
 QByteArray DamagedStore(Damage damage, qsizetype size)
@@ -95,9 +96,15 @@ QByteArray DamagedStore(Damage damage, qsizetype size)
         for (int i = 0; between.size() < size; ++i) {
             between += "\"N" + QByteArray::number(i) + R"(": {}, )";
         }
-    } else {
+    } else if (damage == CommaLine) {
         while (between.size() < size) {
             between += "x,";
+        }
+    } else {
+        // Pairs whose value, under another name, opens a list never closed.
+        between = R"("L": {"kind": "array", "value": [)";
+        for (int i = 0; between.size() < size; ++i) {
+            between += R"({"key": "x", "N)" + QByteArray::number(i) + R"(": {"kind": "array", "value": [)";
         }
     }
     return R"({"format": "Tessaly user defaults", "values": {"A": {"kind": "boolean", "value": true}, )" + between +
@@ -118,7 +125,7 @@ void ReadADamagedStore(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * content.size());
 }
 BENCHMARK(ReadADamagedStore)
-    ->ArgsProduct({{StrayLists, CommaLine}, {10000, 100000, 1000000}})
+    ->ArgsProduct({{StrayLists, CommaLine, OpenPairs}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -669,6 +669,8 @@ private:
     QString RawKey(qsizetype open) const;
     bool InTextOnItsLine(qsizetype at) const;
     qsizetype IndentationAt(qsizetype at) const;
+    qsizetype LineIndentation(qsizetype at) const;
+    bool EndsAPair(qsizetype open) const;
     qsizetype EntryIndentation() const;
     bool PairFollows() const;
     void Census(const QMap<QString, UserDefaultsValue>& read, QStringList& lost, QStringList& why, qsizetype& unnamed);
@@ -705,6 +707,8 @@ private:
         bool inText = false;
     };
     mutable LineScan mLineScan;
+    // The brackets EndsAPair met, each with the one that closes it.
+    mutable QHash<qsizetype, qsizetype> mClosing;
     // The last ValuesEnd asked and its answer.
     mutable qsizetype mValuesEndFrom = -1;
     mutable qsizetype mValuesEndAt = -1;
@@ -1459,7 +1463,8 @@ void StoreReader::NameEntriesWithin(qsizetype from, qsizetype to, qsizetype faul
                          (braceOnly && (key == QLatin1String("kind") || key == QLatin1String("key")));
         if (text && after < to && mIn[after] == ':' && opens(skip(after + 1)) && !own &&
             (mEntryIndent < 0 || IndentationAt(at) < mEntryIndent + 12) &&
-            !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}))) {
+            !(back >= 0 && mIn[back] == ',' && TextMemberBefore(back, {}) &&
+              (mIn[skip(after + 1)] != '{' || EndsAPair(skip(after + 1))))) {
             LostUnder(key, QStringLiteral("an entry whose beginning is lost at byte %1 under %2")
                                .arg(at)
                                .arg(QuotedInMessage(key)));
@@ -2049,6 +2054,12 @@ void StoreReader::ReadEntry(qsizetype limit)
 bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
 {
     const QByteArrayView in(mIn, mSize);
+    const auto skip = [this](qsizetype i) {
+        while (i < mSize && RawBlank(mIn[i])) {
+            ++i;
+        }
+        return i;
+    };
     // The key: a text on one line. A quote inside the text last scanned
     // ends where it does (the quotes in it are escaped), so that each text
     // is scanned once however many quotes it holds.
@@ -2064,12 +2075,6 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         if (at >= mSize || mIn[at] != '"') {
             return false;
         }
-        const auto skip = [this](qsizetype i) {
-            while (i < mSize && RawBlank(mIn[i])) {
-                ++i;
-            }
-            return i;
-        };
         at = skip(at + 1);
         if (at >= mSize || mIn[at] != ':') {
             return false;
@@ -2142,16 +2147,22 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         return false;
     }
     // A pair's value is the one member of the store's objects that holds an
-    // object: in lines, three levels deeper than the entries; after the pair's
-    // key and a comma, whatever its name (which a fault may have changed),
-    // where that key stands in a pair: in lines deeper than the entries, else
-    // after a list's bracket or a brace that no colon comes before, or, the
-    // pair's brace lost, after the end of the pair before it (two braces, as
-    // no entry ends) and named "value"; or first in the pair, whose brace
-    // follows the comma or bracket before it in a list. After a "key" member
-    // among the values, its text and a comma stands the next entry.
+    // object: in lines, three levels deeper than the entries, named "value"
+    // after a line at most a level shallower (its key's or its brace's);
+    // after the pair's key and a comma, whatever its name (which a fault may
+    // have changed) where it ends the pair, where that key stands in a pair:
+    // in lines deeper than the entries and at most a level shallower than
+    // what follows, else after a list's bracket or a brace that no colon
+    // comes before, or, the pair's brace lost, after the end of the pair
+    // before it (two braces, as no entry ends) and named "value"; or first in
+    // the pair, whose brace follows the comma or bracket before it in a list.
+    // Else it follows an entry that lost its end, whatever indentation the
+    // bytes lost left before it. After a "key" member among the values, its
+    // text and a comma stands the next entry.
+    const qsizetype before = back(quote - 1);
     if (mEntryIndent >= 0) {
-        if (const qsizetype indent = IndentationAt(quote); indent >= mEntryIndent + 12) {
+        if (const qsizetype indent = IndentationAt(quote);
+            indent >= mEntryIndent + 12 && (before < 0 || (key == "value" && LineIndentation(before) >= indent - 4))) {
             return false;
         } else if (indent >= 0 && indent < mEntryIndent && key == "values") {
             return false; // the document's own, its line moved
@@ -2159,14 +2170,13 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
             return true;
         }
     }
-    const qsizetype before = back(quote - 1);
     if (qsizetype pairKey = -1; before >= 0 && mIn[before] == ',' && TextMemberBefore(before, "\"key\"", &pairKey)) {
         const qsizetype opening = back(pairKey - 1);
         const qsizetype outer = opening >= 0 ? back(opening - 1) : -1;
         const qsizetype indent = mEntryIndent >= 0 ? IndentationAt(pairKey) : -1;
         bool inPair = false;
         if (indent >= 0) {
-            inPair = indent > mEntryIndent;
+            inPair = indent > mEntryIndent && IndentationAt(quote) <= indent + 4;
         } else if (opening >= 0 && mIn[opening] == '[') {
             inPair = true;
         } else if (opening >= 0 && mIn[opening] == '{') {
@@ -2176,6 +2186,9 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         } else if (opening >= 0 && mIn[opening] == ',') {
             inPair = key == "value" && outer >= 0 && mIn[outer] == '}' && back(outer - 1) >= 0 &&
                      mIn[back(outer - 1)] == '}';
+        }
+        if (inPair && key != "value") {
+            inPair = EndsAPair(skip(skip(scan.end + 1) + 1));
         }
         if (inPair) {
             return false;
@@ -2197,15 +2210,7 @@ bool StoreReader::EntryAt(qsizetype quote, KeyScan& scan) const
         if (IndentationAt(quote) >= 0) {
             return false; // deeper than the entries
         }
-        qsizetype line = quote;
-        while (line > 0 && mIn[line - 1] != '\n') {
-            --line;
-        }
-        qsizetype blanks = line;
-        while (mIn[blanks] == ' ' || mIn[blanks] == '\t') {
-            ++blanks;
-        }
-        if (IndentationAt(blanks) > mEntryIndent) {
+        if (LineIndentation(quote) > mEntryIndent) {
             return false;
         }
     }
@@ -2308,6 +2313,57 @@ qsizetype StoreReader::IndentationAt(qsizetype at) const
         columns += mIn[--i] == '\t' ? 4 : 1;
     }
     return i == 0 || mIn[i - 1] == '\n' ? columns : -1;
+}
+
+// Whether the object opened at open ends a pair, as a pair's value does:
+// the pair's brace after it, then the list's comma and a brace, or its
+// bracket. Each bracket met on the way to its end (texts on one line passed
+// over) is kept with the one that closes it, so that no bytes are scanned
+// again.
+bool StoreReader::EndsAPair(qsizetype open) const
+{
+    if (!mClosing.contains(open)) {
+        std::vector<qsizetype> opens;
+        for (qsizetype at = open; at < mSize && (at == open || !opens.empty()); ++at) {
+            const char c = mIn[at];
+            if (c == '"') {
+                for (++at; at < mSize && mIn[at] != '"' && static_cast<unsigned char>(mIn[at]) >= 0x20; ++at) {
+                    at += mIn[at] == '\\' ? 1 : 0;
+                }
+            } else if (c == '{' || c == '[') {
+                opens.push_back(at);
+            } else if (c == '}' || c == ']') {
+                mClosing.insert(opens.back(), at);
+                opens.pop_back();
+            }
+        }
+        for (const qsizetype unclosed : opens) {
+            mClosing.insert(unclosed, mSize);
+        }
+    }
+    const auto skip = [this](qsizetype i) {
+        while (i < mSize && RawBlank(mIn[i])) {
+            ++i;
+        }
+        return i;
+    };
+    const auto byte = [this](qsizetype i) { return i < mSize ? mIn[i] : '\0'; };
+    const qsizetype brace = skip(mClosing.value(open) + 1);
+    const qsizetype next = skip(brace + 1);
+    return byte(brace) == '}' && (byte(next) == ']' || (byte(next) == ',' && byte(skip(next + 1)) == '{'));
+}
+
+// The blanks that begin the line of the byte at, in columns.
+qsizetype StoreReader::LineIndentation(qsizetype at) const
+{
+    qsizetype i = at;
+    while (i > 0 && mIn[i - 1] != '\n') {
+        --i;
+    }
+    while (mIn[i] == ' ' || mIn[i] == '\t') {
+        ++i;
+    }
+    return IndentationAt(i);
 }
 
 // The indentation of most key lines that open an entry's object on a line

@@ -2,8 +2,9 @@
 // edited once where an edit costs a neighbour most: a value deleted with the
 // line after it, a key's opening quote replaced, a text left open before a
 // key, the head or the tail cut at every byte, a key line moved to the
-// file's first byte or into the head. Python's json module on what the edit
-// leaves, and the store before it, are the oracle.
+// file's first byte or into the head, the bytes from a member through an
+// object's end deleted, runs of lines moved. Python's json module on what
+// the edit leaves, and the store before it, are the oracle.
 #include "SettingsTestSupport.h"
 
 #include "platform/UserDefaultsJson.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 using SettingsTest::KeyStands;
@@ -140,111 +142,33 @@ struct Case {
     // Of a cut: the bytes kept begin (the head cut) or end (the tail) there.
     qsizetype headCut = -1;
     qsizetype tailCut = -1;
+    // Of a run deleted: its bytes (an entry whose key they hold is told
+    // by another test where the rest of its bytes stays).
+    qsizetype runFrom = -1;
+    qsizetype runTo = -1;
 };
 
-} // namespace
+using Stores_ = std::vector<std::pair<const char*, Values>>;
 
-// Each edit over each store in each layout: every entry whose key line the
-// edit leaves standing is kept as the store held it (or as the file holds
-// it, where Python reads it whole) or named; no entry is read that neither
-// holds; and every entry lost that left bytes behind is named or counted.
-TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
+Stores_ Stores()
 {
-    const std::vector<std::pair<const char*, Values>> stores = {
+    return {
         {"three entries", ThreeEntries()},
         {"one entry", {{QStringLiteral("X"), V::Boolean(true)}}},
         {"many kinds", ManyKinds(false)},
         {"many kinds, members' names among the keys", ManyKinds(true)},
     };
-    const unsigned seed = 20270104;
-    std::printf("seed %u\n", seed);
-    std::mt19937 random(seed);
-    std::vector<Case> cases;
-    for (std::size_t store = 0; store < stores.size(); ++store) {
-        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
-        for (const Layout layout : {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced}) {
-            const QByteArray original = Relaid(written, layout);
-            const auto lines = Pieces(original, layout == Layout::Indented || layout == Layout::Unindented);
-            const auto spans = EntrySpans(original);
-            ASSERT_EQ(spans.size(), std::size_t(stores[store].second.size())) << original.toStdString();
-            const auto add = [&](std::string what, QByteArray content) {
-                cases.push_back({std::move(what), store, layout, std::move(content)});
-            };
-            // Each entry's value and the line after it deleted.
-            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-                if (original.mid(lines[i].first).trimmed().startsWith("\"value\"")) {
-                    add("a value and the line after it deleted",
-                        original.left(lines[i].first) + original.mid(lines[i + 1].second));
-                }
-            }
-            const qsizetype valuesOpen = original.indexOf('{', original.indexOf("\"values\"")) + 1;
-            // Each line moved after the values' opening, and the values'
-            // opening line put before it.
-            const auto opensAt =
-                std::find_if(lines.cbegin(), lines.cend(), [&](const auto& l) { return l.second >= valuesOpen; });
-            const QByteArray opening = original.mid(opensAt->first, opensAt->second - opensAt->first);
-            for (const auto& [from, to] : lines) {
-                const QByteArray line = original.mid(from, to - from);
-                const QByteArray rest = original.left(from) + original.mid(to);
-                if (from >= valuesOpen) {
-                    add("a line moved after the values' opening", rest.left(valuesOpen) + line + rest.mid(valuesOpen));
-                }
-                for (const auto& [quote, end] : spans) {
-                    const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
-                                             return l.second > quote;
-                                         })->first;
-                    if (at < from || at >= to) {
-                        add("a line moved before a key line",
-                            at < from ? rest.left(at) + line + rest.mid(at)
-                                      : rest.left(at - (to - from)) + line + rest.mid(at - (to - from)));
-                    }
-                }
-                add("the values' opening put before a line", original.left(from) + opening + original.mid(from));
-            }
-            for (const auto& [quote, end] : spans) {
-                const auto replaced = [&](const char* what, const QByteArray& bytes) {
-                    add(what, original.left(quote) + bytes + original.mid(quote + 1));
-                };
-                // Its opening quote in a punctuation's place, or after a
-                // text left open and punctuation.
-                for (const char c : QByteArray("{}[],:")) {
-                    replaced("a key's opening quote replaced by punctuation", QByteArray(1, c));
-                }
-                for (const char c : QByteArray(":,}]")) {
-                    replaced("a key's opening quote after a text left open", "xb\"" + QByteArray(1, c) + ' ');
-                    replaced("a key's opening quote after a text left open", "}\"a\": xb\"" + QByteArray(1, c) + ' ');
-                }
-                // Its key line moved to the file's first byte, after the
-                // document's opening brace, after the values' opening.
-                const auto line = *std::find_if(lines.cbegin(), lines.cend(),
-                                                [quote = quote](const auto& l) { return l.second > quote; });
-                const QByteArray moved = original.mid(line.first, line.second - line.first);
-                QByteArray rest = original.left(line.first) + original.mid(line.second);
-                add("a key line moved to the first byte", moved + rest);
-                add("a key line moved after the document's opening", rest.left(1) + moved + rest.mid(1));
-                if (line.first >= valuesOpen) {
-                    add("a key line moved after the values' opening",
-                        rest.left(valuesOpen) + moved + rest.mid(valuesOpen));
-                }
-            }
-            // The head cut at every byte through the first two entries; the
-            // tail at every byte after the first entry's key on a small
-            // store, at bytes drawn by the seed on a larger one.
-            const qsizetype third = spans.size() > 2 ? spans[2].first : original.size();
-            for (qsizetype at = 1; at <= third; ++at) {
-                add("the head cut", original.mid(at));
-                cases.back().headCut = at;
-            }
-            for (qsizetype n = 0; n < std::min<qsizetype>(400, original.size() - spans[0].first); ++n) {
-                const qsizetype at =
-                    original.size() < 400
-                        ? spans[0].first + n
-                        : std::uniform_int_distribution<qsizetype>(spans[0].first, original.size() - 1)(random);
-                add("the tail cut", original.left(at));
-                cases.back().tailCut = at;
-            }
-        }
-    }
+}
+
+// Each case's reading against the store before the edit and Python's json on
+// what it leaves: every entry whose key line the edit leaves standing is
+// kept as the store held it (or as the file holds it, where Python reads it
+// whole) or named; no entry is read that neither holds; and every entry lost
+// that left bytes behind is named or counted. Without readsJudged, what is
+// read is not held against the file: lines moved inside a value can leave
+// an object that reads as an entry's.
+void Judge(const std::vector<Case>& cases, const Stores_& stores, bool readsJudged = true)
+{
     std::vector<QByteArray> documents;
     documents.reserve(cases.size());
     for (const Case& c : cases) {
@@ -284,7 +208,7 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
         for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
             const bool asFileHolds = file && file->contains(it.key()) && file->value(it.key()) == it.value();
             const bool asStoreHeld = before.contains(it.key()) && before.value(it.key()) == it.value();
-            if (!asFileHolds && !asStoreHeld) {
+            if (readsJudged && !asFileHolds && !asStoreHeld) {
                 faults << QStringLiteral("%1 read, which the file does not hold").arg(it.key());
             }
         }
@@ -312,7 +236,8 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
             std::size_t n = 0;
             for (auto it = before.cbegin(); it != before.cend(); ++it, ++n) {
                 const auto [from, to] = spans[n];
-                const bool left = (c.headCut < 0 || c.headCut < to) && (c.tailCut < 0 || c.tailCut > from);
+                const bool left = (c.headCut < 0 || c.headCut < to) && (c.tailCut < 0 || c.tailCut > from) &&
+                                  (c.runFrom < 0 || c.runFrom > from || c.runTo <= from);
                 const bool kept = reading->values.contains(it.key()) && reading->values.value(it.key()) == it.value();
                 lost += left && !kept ? 1 : 0;
                 told += dropped.contains(it.key()) && !kept ? 1 : 0;
@@ -340,4 +265,204 @@ TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
         std::printf("  %-75s %6d %6d\n", what.c_str(), counts.first, counts.second);
     }
     EXPECT_EQ(failing, 0);
+}
+
+const std::vector<Layout> kEveryLayout = {Layout::Indented, Layout::Unindented, Layout::Compact, Layout::Spaced};
+
+std::mt19937 Seeded(unsigned seed)
+{
+    std::printf("seed %u\n", seed);
+    return std::mt19937(seed);
+}
+
+// The cases that generate(store, layout, document, add) makes of each
+// store's document in each layout, add(what, content) answering the case.
+template <typename Generate>
+std::vector<Case> Generated(const Stores_& stores, const std::vector<Layout>& layouts, Generate generate)
+{
+    std::vector<Case> cases;
+    for (std::size_t store = 0; store < stores.size(); ++store) {
+        const QByteArray written = Platform::UserDefaultsToJson(stores[store].second);
+        for (const Layout layout : layouts) {
+            generate(store, layout, Relaid(written, layout), [&](std::string what, QByteArray content) -> Case& {
+                return cases.emplace_back(Case{std::move(what), store, layout, std::move(content)});
+            });
+        }
+    }
+    return cases;
+}
+
+using Spans = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// The whole lines from..to moved before each key line outside them.
+template <typename Add>
+void MovedBeforeKeyLines(const QByteArray& original, const Spans& lines, const Spans& entries, qsizetype from,
+                         qsizetype to, const char* what, Add& add)
+{
+    const QByteArray moved = original.mid(from, to - from);
+    const QByteArray rest = original.left(from) + original.mid(to);
+    for (const auto& [quote, end] : entries) {
+        const qsizetype at = std::find_if(lines.cbegin(), lines.cend(), [quote = quote](const auto& l) {
+                                 return l.second > quote;
+                             })->first;
+        if (at < from || at >= to) {
+            const qsizetype in = at < from ? at : at - (to - from);
+            add(what, rest.left(in) + moved + rest.mid(in));
+        }
+    }
+}
+
+} // namespace
+
+// Each edit over each store in each layout.
+TEST(StoreEdits, AnEntryLostIsNamedOrCountedAndNoneIsReadThatTheFileDoesNotHold)
+{
+    const auto stores = Stores();
+    std::mt19937 random = Seeded(20270104);
+    const auto cases =
+        Generated(stores, kEveryLayout, [&](std::size_t store, Layout layout, const QByteArray& original, auto add) {
+            const auto lines = Pieces(original, layout == Layout::Indented || layout == Layout::Unindented);
+            const auto spans = EntrySpans(original);
+            ASSERT_EQ(spans.size(), std::size_t(stores[store].second.size())) << original.toStdString();
+            // Each entry's value and the line after it deleted.
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                if (original.mid(lines[i].first).trimmed().startsWith("\"value\"")) {
+                    add("a value and the line after it deleted",
+                        original.left(lines[i].first) + original.mid(lines[i + 1].second));
+                }
+            }
+            const qsizetype valuesOpen = original.indexOf('{', original.indexOf("\"values\"")) + 1;
+            // Each line moved after the values' opening, and the values'
+            // opening line put before it.
+            const auto opensAt =
+                std::find_if(lines.cbegin(), lines.cend(), [&](const auto& l) { return l.second >= valuesOpen; });
+            const QByteArray opening = original.mid(opensAt->first, opensAt->second - opensAt->first);
+            for (const auto& [from, to] : lines) {
+                const QByteArray line = original.mid(from, to - from);
+                const QByteArray rest = original.left(from) + original.mid(to);
+                if (from >= valuesOpen) {
+                    add("a line moved after the values' opening", rest.left(valuesOpen) + line + rest.mid(valuesOpen));
+                }
+                MovedBeforeKeyLines(original, lines, spans, from, to, "a line moved before a key line", add);
+                add("the values' opening put before a line", original.left(from) + opening + original.mid(from));
+            }
+            for (const auto& [quote, end] : spans) {
+                const auto replaced = [&](const char* what, const QByteArray& bytes) {
+                    add(what, original.left(quote) + bytes + original.mid(quote + 1));
+                };
+                // Its opening quote in a punctuation's place, or after a
+                // text left open and punctuation.
+                for (const char c : QByteArray("{}[],:")) {
+                    replaced("a key's opening quote replaced by punctuation", QByteArray(1, c));
+                }
+                for (const char c : QByteArray(":,}]")) {
+                    replaced("a key's opening quote after a text left open", "xb\"" + QByteArray(1, c) + ' ');
+                    replaced("a key's opening quote after a text left open", "}\"a\": xb\"" + QByteArray(1, c) + ' ');
+                }
+                // Its key line moved to the file's first byte, after the
+                // document's opening brace, after the values' opening.
+                const auto line = *std::find_if(lines.cbegin(), lines.cend(),
+                                                [quote = quote](const auto& l) { return l.second > quote; });
+                const QByteArray moved = original.mid(line.first, line.second - line.first);
+                QByteArray rest = original.left(line.first) + original.mid(line.second);
+                add("a key line moved to the first byte", moved + rest);
+                add("a key line moved after the document's opening", rest.left(1) + moved + rest.mid(1));
+                if (line.first >= valuesOpen) {
+                    add("a key line moved after the values' opening",
+                        rest.left(valuesOpen) + moved + rest.mid(valuesOpen));
+                }
+            }
+            // The head cut at every byte through the first two entries; the
+            // tail at every byte after the first entry's key on a small
+            // store, at bytes drawn by the seed on a larger one.
+            const qsizetype third = spans.size() > 2 ? spans[2].first : original.size();
+            for (qsizetype at = 1; at <= third; ++at) {
+                add("the head cut", original.mid(at)).headCut = at;
+            }
+            for (qsizetype n = 0; n < std::min<qsizetype>(400, original.size() - spans[0].first); ++n) {
+                const qsizetype at =
+                    original.size() < 400
+                        ? spans[0].first + n
+                        : std::uniform_int_distribution<qsizetype>(spans[0].first, original.size() - 1)(random);
+                add("the tail cut", original.left(at)).tailCut = at;
+            }
+        });
+    Judge(cases, stores);
+}
+
+// The bytes from a member's name through the end of an object after it
+// deleted (its comma, the line's end and the next line's indentation with
+// it or not), so that the run ends anywhere on a line and whatever
+// indentation stood before the member stays before what follows: every
+// member of each store in each layout, through every object's end after
+// it on a small store, through ends drawn by the seed on a larger one.
+TEST(StoreEdits, AnEntryAfterOneThatLostItsEndIsKeptOrNamed)
+{
+    const auto stores = Stores();
+    std::mt19937 random = Seeded(20270105);
+    const auto cases = Generated(stores, kEveryLayout, [&](std::size_t, Layout, const QByteArray& original, auto add) {
+        // The members' names and the objects' ends, outside the texts.
+        std::vector<qsizetype> members;
+        std::vector<qsizetype> ends;
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            if (original[i] == '}') {
+                ends.push_back(i);
+            } else if (original[i] == '"') {
+                const qsizetype open = i;
+                for (++i; original[i] != '"'; ++i) {
+                    i += original[i] == '\\' ? 1 : 0;
+                }
+                const QByteArray text = original.mid(open, i + 1 - open);
+                if ((text == "\"kind\"" || text == "\"value\"") && original.indexOf(':', i) == i + 1) {
+                    members.push_back(open);
+                }
+            }
+        }
+        std::set<std::pair<qsizetype, qsizetype>> runs;
+        for (const qsizetype from : members) {
+            const auto first = std::upper_bound(ends.cbegin(), ends.cend(), from);
+            const std::size_t count = std::size_t(ends.cend() - first);
+            for (std::size_t n = 0; n < std::min<std::size_t>(count, 24); ++n) {
+                const qsizetype end =
+                    count <= 24 ? first[qsizetype(n)]
+                                : first[std::uniform_int_distribution<qsizetype>(0, qsizetype(count) - 1)(random)];
+                qsizetype to = end + 1;
+                to += to < original.size() && original[to] == ',' ? 1 : 0;
+                runs.emplace(from, to);
+                if (to < original.size() && (original[to] == '\n' || original[to] == ' ')) {
+                    runs.emplace(from, ++to);
+                    while (to < original.size() && original[to] == ' ') {
+                        ++to;
+                    }
+                    runs.emplace(from, to);
+                }
+            }
+        }
+        for (const auto& [from, to] : runs) {
+            Case& c = add("a member through an object's end deleted", original.left(from) + original.mid(to));
+            c.runFrom = from;
+            c.runTo = to;
+        }
+    });
+    Judge(cases, stores);
+}
+
+// Runs of two to four lines moved before each key line, in the layouts in
+// lines: every entry whose key line stands is kept or named, every one lost
+// that left bytes is named or counted.
+TEST(StoreEdits, AnEntryWhoseKeyLineStandsIsKeptOrNamedWhateverLinesMovedBeforeIt)
+{
+    const auto stores = Stores();
+    const auto cases = Generated(
+        stores, {Layout::Indented, Layout::Unindented}, [](std::size_t, Layout, const QByteArray& original, auto add) {
+            const auto lines = Pieces(original, true);
+            const auto spans = EntrySpans(original);
+            for (std::size_t first = 0; first < lines.size(); ++first) {
+                for (std::size_t n = 2; n <= 4 && first + n <= lines.size(); ++n) {
+                    MovedBeforeKeyLines(original, lines, spans, lines[first].first, lines[first + n - 1].second,
+                                        "a run moved before a key line", add);
+                }
+            }
+        });
+    Judge(cases, stores, false);
 }
