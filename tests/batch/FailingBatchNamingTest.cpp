@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -36,7 +37,9 @@ using TestSupport::Entries;
 
 const int kErrors[] = {EMFILE, ENFILE, ENOMEM, EIO, EACCES, EINTR};
 
-enum class Lasting { Once, FromThenOn };
+// How a call fails: alone, it and every later call of its name, or every
+// later call of any name (a disk gone bad, no descriptor left for any).
+enum class Lasting { Once, FromThenOn, Everything };
 // The reserved file renamed over, or written in place where nothing is renamed.
 enum class Way { RenameOver, InPlace };
 
@@ -61,25 +64,31 @@ bool Write(const QString& path, const QByteArray& bytes)
 // none) fails with error, alone or from then on; the calls the file system
 // lacks are refused as it refuses them.
 struct Probe {
-    Way way = Way::RenameOver;
-    int fail = 0;
-    int error = 0;
-    Lasting lasting = Lasting::Once;
+    explicit Probe(Way way, int fail = 0, int error = 0, Lasting lasting = Lasting::Once)
+        : way(way), fail(fail), error(error), lasting(lasting)
+    {
+    }
+    Way way;
+    int fail;
+    int error;
+    Lasting lasting;
     bool naming = false;
     int calls = 0;
     std::string failed;
+    std::string asked; // the calls' names, in turn
 
     int Next(const std::string& call)
     {
         if (!naming) return 0;
         ++calls;
+        asked += (asked.empty() ? "" : ", ") + call;
         if (calls == fail) {
             failed = call;
             return error;
         }
         // A signal interrupts one call: the system's EINTR does not last.
-        return fail > 0 && calls > fail && lasting == Lasting::FromThenOn && error != EINTR && failed == call ? error
-                                                                                                             : 0;
+        const bool lasts = lasting == Lasting::Everything || (lasting == Lasting::FromThenOn && failed == call);
+        return fail > 0 && calls > fail && error != EINTR && lasts ? error : 0;
     }
     int Naming(NamingCall call)
     {
@@ -101,9 +110,10 @@ struct Probe {
         }
         return 0;
     }
-    BarcodeOutput::FileSystemCalls Calls()
+    BarcodeOutput::FileSystemCalls Calls(const BarcodeOutput::WriterLockProbe& locks = {})
     {
         BarcodeOutput::FileSystemCalls calls;
+        calls.lock = locks;
         calls.sweepCall = [this](const char* call) { return Next(call); };
         return calls;
     }
@@ -131,7 +141,7 @@ public:
     bool Valid() const { return mValid; }
 
     // Writes the row's file as the batch does: its failure, or nothing.
-    std::optional<QString> Run(Probe& probe) const
+    std::optional<QString> Run(Probe& probe, const BarcodeOutput::WriterLockProbe& locks = {}) const
     {
         // What the run's sweep keeps is another table's (the failing sweeps').
         const QtMessageHandler previous = qInstallMessageHandler(Quiet);
@@ -141,7 +151,7 @@ public:
             qInstallMessageHandler(previous);
         });
         try {
-            const RunFolder folder(mDir.path(), probe.Calls());
+            const RunFolder folder(mDir.path(), probe.Calls(locks));
             const QString written = WriteNewFile(folder, "R", "bmp", Bytes());
             if (written != Written()) return "written to " + written;
         } catch (const Platform::IOException& e) {
@@ -151,7 +161,8 @@ public:
     }
 
     // What does not hold of the folder after a row that said message (none
-    // for a file written), with error the failure's.
+    // for a file written), with error the failure's (which may be EEXIST
+    // where it is of no name of the batch's).
     std::string Problems(const std::optional<QString>& message, int error) const
     {
         std::string problems;
@@ -166,7 +177,8 @@ public:
         } else {
             if (error != 0 && !message->contains(QString::fromLocal8Bit(std::strerror(error))))
                 problems += "said without its failure; ";
-            if (message->contains(QString::fromLocal8Bit(std::strerror(EEXIST)))) problems += "said a name is taken; ";
+            if (error != EEXIST && message->contains(QString::fromLocal8Bit(std::strerror(EEXIST))))
+                problems += "said a name is taken; ";
             if (!message->contains(name)) problems += "said without its file's name; ";
             const bool said = message->contains(QLatin1String("is kept"));
             if (there) {
@@ -218,7 +230,7 @@ TEST(FailingBatchNaming, ACallThatFailsIsToldAsItselfAndWhatItLeavesIsSaid)
     int failing = 0;
     for (const Way way : {Way::RenameOver, Way::InPlace}) {
         const std::string wayName = way == Way::RenameOver ? "renamed over the reserved file" : "written in place";
-        Probe clean{way, 0, 0, Lasting::Once, false, 0, {}};
+        Probe clean(way);
         {
             const Folder folder(pid);
             ASSERT_TRUE(folder.Valid());
@@ -226,16 +238,17 @@ TEST(FailingBatchNaming, ACallThatFailsIsToldAsItselfAndWhatItLeavesIsSaid)
             const std::string wrong = folder.Problems(said, 0);
             if (said || !wrong.empty()) problems += wayName + ", no call failing: " + wrong + "\n";
         }
+        std::cout << "[ CALLS    ] " << wayName << ": " << clean.asked << '\n';
         // Its claim, the reserved file made and recorded, then renamed over or filled.
         EXPECT_GT(clean.calls, way == Way::RenameOver ? 8 : 14) << wayName;
         for (int call = 1; call <= clean.calls; ++call)
             for (const int error : kErrors)
-                for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn}) {
-                    if (lasting == Lasting::FromThenOn && error == EINTR) continue;
+                for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn, Lasting::Everything}) {
+                    if (lasting != Lasting::Once && error == EINTR) continue;
                     ++cases;
                     const Folder folder(pid);
                     ASSERT_TRUE(folder.Valid());
-                    Probe probe{way, call, error, lasting, false, 0, {}};
+                    Probe probe(way, call, error, lasting);
                     const std::optional<QString> said = folder.Run(probe);
                     const std::string wrong = folder.Problems(said, error);
                     if (wrong.empty()) continue;
@@ -243,10 +256,42 @@ TEST(FailingBatchNaming, ACallThatFailsIsToldAsItselfAndWhatItLeavesIsSaid)
                     if (failing <= 40)
                         problems += wayName + ": call " + std::to_string(call) + " (" + probe.failed +
                                     ") failing with " + std::strerror(error) +
-                                    (lasting == Lasting::Once ? " once" : " from then on") + ": " + wrong + "\n";
+                                    (lasting == Lasting::Once         ? " once"
+                                     : lasting == Lasting::FromThenOn ? " from then on"
+                                                                      : ", every call from then on") +
+                                    ": " + wrong + "\n";
                 }
     }
     std::cout << "[ CASES    ] " << cases << " namings with a call failing, " << failing << " of them failing\n";
     EXPECT_EQ(failing, 0);
     EXPECT_EQ(problems, "");
+}
+
+// Where every claim's lock is another's (a sweep of another machine's
+// reaching each first), the naming ends with what the system said of the
+// claims, never an error it did not give, and takes no other name.
+TEST(FailingBatchNaming, EveryClaimTakenIsToldAsSuch)
+{
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(pid, "0");
+    for (const Way way : {Way::RenameOver, Way::InPlace}) {
+        const Folder folder(pid);
+        ASSERT_TRUE(folder.Valid());
+        Probe probe(way);
+        int claims = 0;
+        const BarcodeOutput::WriterLockProbe locks = [&claims](int fd) {
+            char path[PATH_MAX + 1];
+            const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, PATH_MAX);
+            if (n > 6 && std::string(path, std::size_t(n)).ends_with(".claim")) {
+                ++claims;
+                return EWOULDBLOCK;
+            }
+            return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        };
+        const std::optional<QString> said = folder.Run(probe, locks);
+        ASSERT_TRUE(said.has_value());
+        EXPECT_GT(claims, 1);
+        EXPECT_FALSE(said->contains(QString::fromLocal8Bit(std::strerror(EIO)))) << said->toStdString();
+        EXPECT_EQ(folder.Problems(said, EEXIST), "");
+    }
 }
