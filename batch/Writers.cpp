@@ -289,12 +289,15 @@ struct Claim {
 // reserved by a create that refuses an existing one, and the whole file
 // renamed over that new file of this run's, closed first, while the name
 // still leads to it. Where it renames nothing (the hidden file cannot be
-// renamed under another hidden name either), the bytes are written into that
-// file in place. The file under the name has the hidden file's mode from the
-// start, and until it is whole a claim beside it names it, first by its name
-// and, as soon as it is made, by its identity: what a run killed in between
-// leaves there is the sweep's to remove (BarcodeOutput::RemoveLeftovers),
-// never a file of the batch's name.
+// renamed under another hidden name either, refused as a call the file
+// system lacks), the bytes are written into that file in place. The file
+// under the name has the hidden file's mode from the start, and until it is
+// whole a claim beside it names it, first by its name and, as soon as it is
+// made, by its identity: what a run killed in between leaves there is the
+// sweep's to remove (BarcodeOutput::RemoveLeftovers), never a file of the
+// batch's name. A call that fails is told by its error, never as a name
+// taken; the file it began stays where it cannot tell that the name still
+// leads to it, or the removal fails, and the failure says so (kept).
 int NameByCreate(NewFile& file, const QByteArray& target)
 {
     using BarcodeOutput::SweepCallFails;

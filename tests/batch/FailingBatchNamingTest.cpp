@@ -12,6 +12,7 @@
 #include "BatchTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/WriterFiles.h"
+#include "support/FailingCalls.h"
 #include "support/PreloadedMounts.h"
 #include "support/TestSupport.h"
 
@@ -34,23 +35,15 @@ namespace {
 using namespace BarcodeVantrel;
 using BatchTests::ReadBytes;
 using TestSupport::Entries;
-
-const int kErrors[] = {EMFILE, ENFILE, ENOMEM, EIO, EACCES, EINTR};
+using TestSupport::InPlaceBytes;
+using TestSupport::kFailingCallErrors;
+using TestSupport::QuietLeftovers;
 
 // How a call fails: alone, it and every later call of its name, or every
 // later call of any name (a disk gone bad, no descriptor left for any).
 enum class Lasting { Once, FromThenOn, Everything };
 // The reserved file renamed over, or written in place where nothing is renamed.
 enum class Way { RenameOver, InPlace };
-
-// More than one buffer of the copy in place, so that the claim records the
-// file between two of them.
-QByteArray Bytes()
-{
-    QByteArray bytes((1 << 20) + 4099, '\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char('a' + i % 23);
-    return bytes;
-}
 
 bool Write(const QString& path, const QByteArray& bytes)
 {
@@ -144,7 +137,7 @@ public:
     std::optional<QString> Run(Probe& probe, const BarcodeOutput::WriterLockProbe& locks = {}) const
     {
         // What the run's sweep keeps is another table's (the failing sweeps').
-        const QtMessageHandler previous = qInstallMessageHandler(Quiet);
+        const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         SetNamingProbe([&probe](NamingCall call) { return probe.Naming(call); });
         const auto restore = qScopeGuard([previous] {
             SetNamingProbe(nullptr);
@@ -152,7 +145,7 @@ public:
         });
         try {
             const RunFolder folder(mDir.path(), probe.Calls(locks));
-            const QString written = WriteNewFile(folder, "R", "bmp", Bytes());
+            const QString written = WriteNewFile(folder, "R", "bmp", InPlaceBytes());
             if (written != Written()) return "written to " + written;
         } catch (const Platform::IOException& e) {
             return e.Message();
@@ -172,7 +165,7 @@ public:
         const QString name = QFileInfo(Written()).fileName();
         const bool there = QFileInfo(Written()).exists();
         if (!message) {
-            if (ReadBytes(Written()) != Bytes()) problems += "ended without its file whole; ";
+            if (ReadBytes(Written()) != InPlaceBytes()) problems += "ended without its file whole; ";
             expected << name;
         } else {
             if (error != 0 && !message->contains(QString::fromLocal8Bit(std::strerror(error))))
@@ -191,7 +184,7 @@ public:
         expected.sort();
         // What the naming left of its own hidden files goes with the next
         // sweep, which keeps the live writer's.
-        const QtMessageHandler previous = qInstallMessageHandler(Quiet);
+        const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         BarcodeOutput::RemoveLeftovers(mDir.path());
         qInstallMessageHandler(previous);
         if (Entries(mDir.path()) != expected)
@@ -201,11 +194,6 @@ public:
     }
 
 private:
-    static void Quiet(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (QLatin1String(context.category) != QLatin1String("tessaly.output.leftovers"))
-            std::cerr << message.toStdString() << '\n';
-    }
     QString User() const { return mDir.filePath("R.bmp"); }
     QString Live() const { return mDir.filePath(mLiveName); }
     QString Written() const { return mDir.filePath("R 2.bmp"); }
@@ -242,7 +230,7 @@ TEST(FailingBatchNaming, ACallThatFailsIsToldAsItselfAndWhatItLeavesIsSaid)
         // Its claim, the reserved file made and recorded, then renamed over or filled.
         EXPECT_GT(clean.calls, way == Way::RenameOver ? 8 : 14) << wayName;
         for (int call = 1; call <= clean.calls; ++call)
-            for (const int error : kErrors)
+            for (const int error : kFailingCallErrors)
                 for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn, Lasting::Everything}) {
                     if (lasting != Lasting::Once && error == EINTR) continue;
                     ++cases;
