@@ -1,13 +1,14 @@
 // Every call of the batch's naming of a file where the file system has
 // neither a refusing rename nor links (a create that reserves the name, then
 // a rename over it, or the bytes written in place where nothing is renamed)
-// failing in turn, once or from then on, with each way the machine fails (no
-// descriptor left to the process or to the system, no memory, a failing
-// disk, a refusal, a signal), beside a file of the user's under the first
-// name and a live writer's hidden file. The file system is the oracle: those
-// two stay as they were; the file either takes its name whole or the row's
-// failure gives the failure's own words, never a name taken; a file left at
-// the name is said to be kept; one sweep after leaves nothing else.
+// failing in turn, once, from then on or with every call after it, with each
+// way the machine fails (no descriptor left to the process or to the system,
+// no memory, a failing disk, a refusal, a signal), beside a file of the
+// user's under the first name and a live writer's hidden file. The file
+// system is the oracle: those two stay as they were; the file either takes
+// its name whole or the row's failure gives the failure's own words, never a
+// name taken; a file left at the name is said to be kept; one sweep after
+// leaves nothing else.
 
 #include "BatchTestSupport.h"
 #include "platform/Errors.h"
@@ -208,7 +209,8 @@ private:
 } // namespace
 
 // Each call of the naming, counted as the naming without a failure makes
-// them, failed in turn with each error, once or from then on.
+// them, failed in turn with each error: once, from then on, or with every
+// call after it.
 TEST(FailingBatchNaming, ACallThatFailsIsToldAsItselfAndWhatItLeavesIsSaid)
 {
     const QString pid = QString::number(TestSupport::UnusedProcessId());
