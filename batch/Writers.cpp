@@ -88,6 +88,12 @@ struct NewFile {
     bool whole = false; // the bytes were in it when it was begun
     // The file system's calls of the run's folder (RunFolder::Calls).
     const BarcodeOutput::FileSystemCalls* calls = nullptr;
+    // Why the naming failed, beyond its error: a file it began at the name
+    // stays (it cannot tell that the name still leads to it, or the removal
+    // failed), or every hidden name it tried beside it was taken (EEXIST of
+    // no name of the batch's).
+    bool kept = false;
+    bool hiddenTaken = false;
 };
 
 Platform::IOException CreateFailure(const QString& path, int error)
@@ -95,6 +101,23 @@ Platform::IOException CreateFailure(const QString& path, int error)
     return Platform::IOException(QStringLiteral("Cannot create %1: %2")
                                      .arg(Platform::NameInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
                                  error);
+}
+
+// The failure of the file's naming at path, with what it leaves.
+Platform::IOException NamingFailure(const QString& path, int error, const NewFile& file)
+{
+    const QString words = QString::fromLocal8Bit(std::strerror(error));
+    QString text = QStringLiteral("Cannot create %1: ").arg(Platform::NameInMessage(path));
+    text += file.hiddenTaken ? QStringLiteral("every hidden name tried beside it is taken (%1)").arg(words) : words;
+    if (file.kept) text += QStringLiteral(". The file begun there is kept, and may be unfinished.");
+    return Platform::IOException(text, error);
+}
+
+// The calls of the file's folder, the system's where none were given.
+const BarcodeOutput::FileSystemCalls& CallsOf(const NewFile& file)
+{
+    static const BarcodeOutput::FileSystemCalls system;
+    return file.calls ? *file.calls : system;
 }
 
 Platform::IOException WriteFailureOf(const QString& path, int error)
@@ -158,7 +181,10 @@ NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString
         return file;
     }
     // No unnamed files there (or the reason shows again as the named one is made).
-    if (const int error = OpenPart(file)) throw CreateFailure(file.path, error);
+    if (const int error = OpenPart(file)) {
+        file.hiddenTaken = error == EEXIST;
+        throw NamingFailure(file.path, error, file);
+    }
     return file;
 }
 
@@ -194,7 +220,10 @@ int CopyToPart(NewFile& file)
     NewFile named;
     named.folder = file.folder;
     named.calls = file.calls;
-    if (const int error = OpenPart(named)) return error == EEXIST ? EIO : error;
+    if (const int error = OpenPart(named)) {
+        file.hiddenTaken = error == EEXIST;
+        return error;
+    }
     int error = CopyBytes(file.fd, named.fd);
     if (error == 0) error = Flushed(named.fd);
     if (error != 0) {
@@ -213,35 +242,40 @@ struct Claim {
     int folder = -1;
     int fd = -1;
     QByteArray name;
+    BarcodeOutput::FileSystemCalls calls;
 
     Claim() = default;
     Claim(const Claim&) = delete;
     Claim& operator=(const Claim&) = delete;
     ~Claim() { Drop(); }
-    // 0, or the error. A claim a sweep reached before its lock was taken (on
-    // a shared folder, one of another machine's) is left to it: another name
-    // of the form is taken.
-    int Make(int in, const QByteArray& part, const QByteArray& target, const BarcodeOutput::FileSystemCalls* calls)
+    // 0, or the error (EEXIST where every name tried was taken). A claim a
+    // sweep reached before its lock was taken (on a shared folder, one of
+    // another machine's) is left to it: another name of the form is taken.
+    int Make(int in, const QByteArray& part, const QByteArray& target, const BarcodeOutput::FileSystemCalls& with)
     {
         folder = in;
+        calls = with;
         for (int attempt = 0; attempt < 100; ++attempt) {
             name = ClaimName(attempt == 0 ? part : NewPartName());
-            fd = MakeLocked(folder, name, calls);
+            fd = MakeLocked(folder, name, &calls);
             if (fd >= 0 || errno != EEXIST) break;
         }
         if (fd < 0) {
-            const int error = errno == EEXIST ? EIO : errno;
+            const int error = errno;
             name.clear();
             return error;
         }
-        if (const int error = BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimOf(target))) {
-            Drop();
-            return error;
-        }
-        return 0;
+        const int error = BarcodeOutput::SweepCallFails(calls, "write") && errno != EINTR
+                              ? errno
+                              : BarcodeOutput::Support::WriteAll(fd, BarcodeOutput::ClaimOf(target));
+        if (error != 0) Drop();
+        return error;
     }
     // Records what the file made under target, open at made, is: 0, or the error.
-    int Identify(const QByteArray& target, int made) const { return BarcodeOutput::RecordClaimed(fd, target, made); }
+    int Identify(const QByteArray& target, int made) const
+    {
+        return BarcodeOutput::RecordClaimed(fd, target, made, calls);
+    }
     void Drop()
     {
         if (fd >= 0) BarcodeOutput::CloseLocked(fd);
@@ -255,31 +289,57 @@ struct Claim {
 // reserved by a create that refuses an existing one, and the whole file
 // renamed over that new file of this run's, closed first, while the name
 // still leads to it. Where it renames nothing (the hidden file cannot be
-// renamed under another hidden name either), the bytes are written into that
-// file in place. The file under the name has the hidden file's mode from the
-// start, and until it is whole a claim beside it names it, first by its name
-// and, as soon as it is made, by its identity: what a run killed in between
-// leaves there is the sweep's to remove (BarcodeOutput::RemoveLeftovers),
-// never a file of the batch's name.
+// renamed under another hidden name either, refused as a call the file
+// system lacks), the bytes are written into that file in place. The file
+// under the name has the hidden file's mode from the start, and until it is
+// whole a claim beside it names it, first by its name and, as soon as it is
+// made, by its identity: what a run killed in between leaves there is the
+// sweep's to remove (BarcodeOutput::RemoveLeftovers), never a file of the
+// batch's name. A call that fails is told by its error, never as a name
+// taken; the file it began stays where it cannot tell that the name still
+// leads to it, or the removal fails, and the failure says so (kept).
 int NameByCreate(NewFile& file, const QByteArray& target)
 {
+    using BarcodeOutput::SweepCallFails;
+    const BarcodeOutput::FileSystemCalls& calls = CallsOf(file);
     struct stat own {
-    }, named{}, part{};
+    }, part{};
     // Whole: the mode the hidden file was made with.
-    if (::fstat(file.fd, &part) != 0) return errno;
+    if (SweepCallFails(calls, "fstat") || ::fstat(file.fd, &part) != 0) return errno;
     Claim claim;
-    if (const int error = claim.Make(file.folder, file.part, target, file.calls)) return error;
+    if (const int error = claim.Make(file.folder, file.part, target, calls)) {
+        file.hiddenTaken = error == EEXIST;
+        return error;
+    }
     const int made = SystemCall(NamingCall::Reserve, [&] {
-        return BarcodeOutput::ReserveName(file.folder, target, part.st_mode & 07777, own);
+        return BarcodeOutput::ReserveName(file.folder, target, part.st_mode & 07777, own, calls, &file.kept);
     });
     if (made < 0) return errno;
-    // Asked while the reserved file is open, so that its number is not another's.
-    const auto stillOwn = [&] {
-        return ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
+    // The reserved file, as it was made (empty), removed while the name leads
+    // to it; closed first where it is open (made), after the name is asked,
+    // so that its number is not another's. Where that cannot be told, or the
+    // removal fails, it stays (kept).
+    const auto dropReserved = [&](int open) {
+        struct stat named {};
+        const bool asked = !SweepCallFails(calls, "fstatat") &&
+                           ::fstatat(file.folder, target.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+        const int askError = errno;
+        if (open >= 0) ::close(open);
+        if (!asked) {
+            file.kept = file.kept || askError != ENOENT;
+            return;
+        }
+        // Another's file at the name, or this one written into by another.
+        if (!SameFile(own, named)) return;
+        if (named.st_size != 0) {
+            file.kept = true;
+            return;
+        }
+        if (SweepCallFails(calls, "unlinkat") || ::unlinkat(file.folder, target.constData(), 0) != 0)
+            file.kept = file.kept || errno != ENOENT;
     };
     if (const int error = claim.Identify(target, made)) {
-        ::close(made);
-        if (stillOwn()) ::unlinkat(file.folder, target.constData(), 0);
+        dropReserved(made);
         return error;
     }
     const QByteArray moved = NewPartName();
@@ -297,8 +357,12 @@ int NameByCreate(NewFile& file, const QByteArray& target)
             return 0;
         }
         const int error = errno;
-        // The reserved file, empty as it was made, unless another took the name.
-        if (stillOwn() && named.st_size == 0) ::unlinkat(file.folder, target.constData(), 0);
+        dropReserved(-1);
+        return error;
+    }
+    // Only a file system that renames nothing has the bytes written in place.
+    if (const int error = errno; error != EPERM && error != ENOSYS && error != EOPNOTSUPP) {
+        dropReserved(made);
         return error;
     }
     const int error = BarcodeOutput::FillReserved(
@@ -306,13 +370,13 @@ int NameByCreate(NewFile& file, const QByteArray& target)
         [&](int out, const std::function<int()>& written) {
             return SystemCall(NamingCall::WriteNamed,
                               [&] {
-                                  const int copied = CopyBytes(file.fd, out, written);
+                                  const int copied = CopyBytes(file.fd, out, written, calls);
                                   return copied == 0 ? 0 : (errno = copied, -1);
                               }) == 0
                        ? 0
                        : errno;
         },
-        part.st_mode & 07777, claim.fd);
+        part.st_mode & 07777, claim.fd, calls, &file.kept);
     if (error != 0) return error;
     Discard(file);
     return 0;
@@ -401,14 +465,15 @@ QString Publish(NewFile& file, const RunFolder& folder, const QString& name, con
                 if ((error = CopyToPart(file)) != 0) break;
                 continue;
             }
-            if (error != EEXIST) break;
+            // A failure of its own, never a name taken: the search ends.
+            if (error != EEXIST || file.kept || file.hiddenTaken) break;
         }
     } catch (...) {
         Discard(file);
         throw;
     }
     Discard(file);
-    throw CreateFailure(path, error);
+    throw NamingFailure(path, error, file);
 }
 
 std::int64_t PictureDPI(const std::shared_ptr<ArtisticLayer>& layer)

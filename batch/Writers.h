@@ -19,9 +19,11 @@
 // nothing: a format that is not one of the five, a DPI below 1 for the
 // pictures, nothing to draw, or a failed PDF conversion. A file that cannot
 // be made (its folder gone or no folder, every name taken, the system
-// refusing the create or a write; no partial file left) raises
-// Platform::IOException, which WriteFile turns into its failure. Other
-// failures pass on.
+// refusing the create or a write) raises Platform::IOException, which
+// WriteFile turns into its failure, in the failing call's own words. No
+// partial file is left, but one begun in place at its name where a call
+// that would tell that the name still leads to it fails, or its removal
+// does: it stays, and the failure says so. Other failures pass on.
 
 #include "batch/Naming.h"
 

@@ -14,6 +14,7 @@
 #include "platform/ReplacingFiles.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
+#include "support/FailingCalls.h"
 #include "support/PreloadedMounts.h"
 #include "support/TestSupport.h"
 
@@ -38,22 +39,15 @@ namespace {
 
 using TestSupport::Entries;
 
-const int kErrors[] = {EMFILE, ENFILE, ENOMEM, EIO, EACCES, EINTR};
+using TestSupport::InPlaceBytes;
+using TestSupport::kFailingCallErrors;
+using TestSupport::QuietLeftovers;
 
 enum class Lasting { Once, FromThenOn };
 // A render's finished file moved into place, the same through the user's
 // link at the name, and a save's bytes; and a save over the user's own
 // file where the file system renames, whose mode the new file takes.
 enum class Way { Move, MoveThroughLink, Save, Replace };
-
-// More than one buffer of the copy in place, so that the claim records the
-// file between two of them.
-QByteArray Bytes()
-{
-    QByteArray bytes((1 << 20) + 4099, '\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char('a' + i % 23);
-    return bytes;
-}
 
 bool Write(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
 {
@@ -84,7 +78,7 @@ public:
     {
         mValid = mDir.isValid() && Write(mDir.filePath("user.txt"), "the user's own") &&
                  Write(mDir.filePath(Live(pid)), "a live writer's") &&
-                 (way >= Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), Bytes(), 0664))) &&
+                 (way >= Way::Save || (QDir(mDir.path()).mkdir("work") && Write(Finished(), InPlaceBytes(), 0664))) &&
                  (way != Way::Replace || Write(Target(), "the user's old", 0600)) &&
                  (way != Way::MoveThroughLink || ::symlink("real.bmp", QFile::encodeName(Target()).constData()) == 0);
         mLive = ::open(QFile::encodeName(mDir.filePath(Live(pid))).constData(), O_RDWR | O_CLOEXEC);
@@ -109,13 +103,13 @@ public:
     std::optional<QString> Run(const BarcodeOutput::FileSystemCalls& calls) const
     {
         // What a save's sweep keeps is another table's (the failing sweeps').
-        const QtMessageHandler previous = qInstallMessageHandler(Quiet);
+        const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         try {
             if (mWay < Way::Save) {
                 BarcodeOutput::Support::MoveReplacing(Finished(), Target(), calls);
             } else {
-                BarcodeOutput::Support::WriteReplacing(Target(), Bytes(), calls);
+                BarcodeOutput::Support::WriteReplacing(Target(), InPlaceBytes(), calls);
             }
         } catch (const Platform::IOException& e) {
             return e.Message();
@@ -142,7 +136,7 @@ public:
             if (::lstat(QFile::encodeName(Target()).constData(), &info) != 0 || (info.st_mode & 07777) != 0600)
                 problems += "the user's file lost its mode; ";
             const QByteArray now = Read(Target());
-            if (message ? now != "the user's old" : now != Bytes()) problems += "the user's file is neither; ";
+            if (message ? now != "the user's old" : now != InPlaceBytes()) problems += "the user's file is neither; ";
             if (message && error != 0 && !message->contains(QString::fromLocal8Bit(std::strerror(error))))
                 problems += "said without its failure; ";
             expected.removeAll(written);
@@ -150,7 +144,7 @@ public:
         if (mWay == Way::Replace) {
             expected << written;
         } else if (!message) {
-            if (!there || Read(Written()) != Bytes()) problems += "ended without its file whole; ";
+            if (!there || Read(Written()) != InPlaceBytes()) problems += "ended without its file whole; ";
             expected << written;
         } else {
             const QString words = QString::fromLocal8Bit(std::strerror(error));
@@ -174,11 +168,6 @@ public:
     }
 
 private:
-    static void Quiet(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (QLatin1String(context.category) != QLatin1String("tessaly.output.leftovers"))
-            std::cerr << message.toStdString() << '\n';
-    }
     static QString Live(const QString& pid) { return ".tessaly-" + pid + "-1-q7.part"; }
 
     Way mWay;
@@ -249,7 +238,7 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
         // Its claim, its file made, filled and closed; a save's sweep first.
         EXPECT_GT(cleanCalls, 10) << wayName;
         for (int call = 1; call <= cleanCalls; ++call)
-            for (const int error : kErrors)
+            for (const int error : kFailingCallErrors)
                 for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn}) {
                     if (lasting == Lasting::FromThenOn && error == EINTR) continue;
                     ++cases;
