@@ -3810,12 +3810,20 @@ struct Listener {
 };
 Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
+    // Made as a launch makes it, so that the socket is never put elsewhere.
+    const QString folder = profile.Path() + QStringLiteral("/runtime");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
     Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
                                                     SingleInstance::Options())};
     first.listening = first.instance->Listen();
-    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (runtime.isNull()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     return first;
 }
 
