@@ -238,11 +238,47 @@ private:
     QHash<QString, QSet<QString>> mFoundries; // by family
 };
 
-QHash<QString, QPair<QString, QString>>& FaceNames()
+// Each name's registrations still held, the latest last: it stands for that one.
+struct FaceNameEntry {
+    const void* registration;
+    QString family;
+    QString style;
+};
+
+std::mutex& FaceNamesLock()
 {
-    static QHash<QString, QPair<QString, QString>> names;
-    return names;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
+
+// Never destroyed: a registration may be let go as the process ends.
+QHash<QString, QList<FaceNameEntry>>& FaceNames()
+{
+    static auto* const names = new QHash<QString, QList<FaceNameEntry>>;
+    return *names;
+}
+
+// Takes the entry of one registration out of a table of such lists.
+template <typename Table>
+void Withdraw(Table& table, const QString& key, const void* registration)
+{
+    const auto it = table.find(key);
+    if (it == table.end()) return;
+    it->removeIf([&](const auto& entry) { return entry.registration == registration; });
+    if (it->isEmpty()) table.erase(it);
+}
+
+struct NameRegistration {
+    explicit NameRegistration(QString n) : name(std::move(n)) {}
+    NameRegistration(const NameRegistration&) = delete;
+    NameRegistration& operator=(const NameRegistration&) = delete;
+    ~NameRegistration()
+    {
+        const std::lock_guard<std::mutex> locked(FaceNamesLock());
+        Withdraw(FaceNames(), name, this);
+    }
+    const QString name;
+};
 
 } // namespace
 
@@ -293,11 +329,13 @@ std::int64_t WeightFromFontconfig(double fontconfigWeight)
     return 11;
 }
 
-void RegisterFaceName(const QString& name, const QString& family, const QString& style)
+FaceRegistration RegisterFaceName(const QString& name, const QString& family, const QString& style)
 {
-    if (!name.isEmpty()) {
-        FaceNames().insert(name, {family, style});
-    }
+    if (name.isEmpty()) return nullptr;
+    auto registration = std::make_shared<const NameRegistration>(name);
+    const std::lock_guard<std::mutex> locked(FaceNamesLock());
+    FaceNames()[name].append({registration.get(), family, style});
+    return registration;
 }
 
 namespace {
@@ -327,7 +365,10 @@ FileStamp StampOf(const QString& path)
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
+// Each face's registrations still held, the latest last: it is read from that
+// one. Bytes registered from memory are held by no registration.
 struct FaceBytesEntry {
+    const void* registration;
     QString path;
     std::optional<QByteArray> bytes; // read from path when asked
     FileStamp stamp;                 // of the file the bytes were read from
@@ -335,14 +376,15 @@ struct FaceBytesEntry {
 
 std::mutex& FaceBytesLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
-QHash<QString, FaceBytesEntry>& FaceBytesTable()
+// Never destroyed, as FaceNames.
+QHash<QString, QList<FaceBytesEntry>>& FaceBytesTable()
 {
-    static QHash<QString, FaceBytesEntry> table;
-    return table;
+    static auto* const table = new QHash<QString, QList<FaceBytesEntry>>;
+    return *table;
 }
 
 QString FaceKey(const QString& family, const QString& style)
@@ -350,21 +392,45 @@ QString FaceKey(const QString& family, const QString& style)
     return family.toCaseFolded() + QLatin1Char('\n') + style.toCaseFolded();
 }
 
+struct FileRegistration {
+    explicit FileRegistration(QString k) : key(std::move(k)) {}
+    FileRegistration(const FileRegistration&) = delete;
+    FileRegistration& operator=(const FileRegistration&) = delete;
+    ~FileRegistration()
+    {
+        const std::lock_guard<std::mutex> locked(FaceBytesLock());
+        Withdraw(FaceBytesTable(), key, this);
+    }
+    const QString key;
+};
+
 } // namespace
 
-void RegisterFaceFile(const QString& family, const QString& style, const QString& path)
+FaceRegistration RegisterFaceFile(const QString& family, const QString& style, const QString& path)
 {
-    if (family.isEmpty() || path.isEmpty()) return;
+    if (family.isEmpty() || path.isEmpty()) return nullptr;
+    auto registration = std::make_shared<const FileRegistration>(FaceKey(family, style));
     const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    FaceBytesEntry& entry = FaceBytesTable()[FaceKey(family, style)];
-    if (entry.path != path) entry = {path, std::nullopt, {}};
+    QList<FaceBytesEntry>& entries = FaceBytesTable()[registration->key];
+    // The same file registered again (the catalogue loaded again) keeps what was read of it.
+    FaceBytesEntry entry{registration.get(), path, std::nullopt, {}};
+    const auto same =
+        std::find_if(entries.crbegin(), entries.crend(), [&](const FaceBytesEntry& e) { return e.path == path; });
+    if (same != entries.crend()) {
+        entry.bytes = same->bytes;
+        entry.stamp = same->stamp;
+    }
+    entries.append(entry);
+    return registration;
 }
 
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes)
 {
     if (family.isEmpty() || bytes.isEmpty()) return;
     const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    FaceBytesTable()[FaceKey(family, style)] = {QString(), bytes, {}};
+    QList<FaceBytesEntry>& entries = FaceBytesTable()[FaceKey(family, style)];
+    entries.removeIf([](const FaceBytesEntry& e) { return e.registration == nullptr; });
+    entries.append({nullptr, QString(), bytes, {}});
 }
 
 QByteArray FaceBytes(const QString& family, const QString& style)
@@ -372,6 +438,7 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     // The file's stamp is read and the file read again outside the lock, so
     // that threads drawing text at once do not wait on each other's calls.
     QString key = FaceKey(family, style);
+    const void* registration = nullptr;
     QString path;
     std::optional<QByteArray> bytes;
     FileStamp stamp;
@@ -384,10 +451,12 @@ QByteArray FaceBytes(const QString& family, const QString& style)
             it = FaceBytesTable().constFind(key);
         }
         if (it == FaceBytesTable().constEnd()) return {};
-        if (it->path.isEmpty()) return it->bytes.value_or(QByteArray());
-        path = it->path;
-        bytes = it->bytes;
-        stamp = it->stamp;
+        const FaceBytesEntry& latest = it->constLast();
+        if (latest.path.isEmpty()) return latest.bytes.value_or(QByteArray());
+        registration = latest.registration;
+        path = latest.path;
+        bytes = latest.bytes;
+        stamp = latest.stamp;
     }
     // A file is read again once it has been replaced or written over.
     const FileStamp now = StampOf(path);
@@ -396,9 +465,12 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     const QByteArray read = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const std::lock_guard<std::mutex> locked(FaceBytesLock());
     const auto it = FaceBytesTable().find(key);
-    if (it != FaceBytesTable().end() && it->path == path) {
-        it->bytes = read;
-        it->stamp = now;
+    if (it != FaceBytesTable().end()) {
+        for (FaceBytesEntry& entry : *it) {
+            if (entry.registration != registration) continue;
+            entry.bytes = read;
+            entry.stamp = now;
+        }
     }
     return read;
 }
@@ -406,11 +478,15 @@ QByteArray FaceBytes(const QString& family, const QString& style)
 QFont FontForFaceName(const QString& name)
 {
     QFont font;
+    std::unique_lock<std::mutex> locked(FaceNamesLock());
     const auto it = FaceNames().constFind(name);
     if (it != FaceNames().constEnd()) {
-        font.setFamily(it->first);
-        font.setStyleName(it->second);
+        const FaceNameEntry latest = it->constLast();
+        locked.unlock();
+        font.setFamily(latest.family);
+        font.setStyleName(latest.style);
     } else {
+        locked.unlock();
         font.setFamily(name);
     }
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
