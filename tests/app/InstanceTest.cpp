@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/BaseFolders.h"
 #include "app/QuitSignals.h"
@@ -4735,6 +4736,7 @@ private:
 // and opened again once it is over.
 TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
 {
+    const TestSupport::KeysLetGo keys;
     QTemporaryDir documents;
     const QString document = documents.filePath(QStringLiteral("d0.eps"));
     WriteCode39Document(document, 0);

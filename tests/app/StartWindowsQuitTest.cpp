@@ -3,6 +3,7 @@
 // asked, and the event loop ended with status 0.
 
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/AppVersion.h"
 #include "platform/UserDefaultsFile.h"
@@ -81,6 +82,7 @@ bool Activated(DesktopWindow& window)
 
 TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
 {
+    const TestSupport::KeysLetGo keys;
     const QString current = QStringLiteral("%1.%2.%3.%4")
                                 .arg(AppVersion::MajorVersion)
                                 .arg(AppVersion::MinorVersion)
@@ -169,6 +171,7 @@ TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
 // none to cancel it; and the Quit key then quits without a question.
 TEST(StartWindowsQuit, AtTheWelcomeWindowTheCloseKeyAsksFirstAndEscapeLeavesItAsItIs)
 {
+    const TestSupport::KeysLetGo keys;
     CloseAll();
     AppTest::TemporaryProfile profile;
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
