@@ -238,46 +238,44 @@ private:
     QHash<QString, QSet<QString>> mFoundries; // by family
 };
 
-// Each name's registrations still held, the latest last: it stands for that one.
+// Each key's registrations still held, the latest last, with the lock that
+// guards them. Never destroyed: a registration may be let go as the process ends.
+template <typename Entry>
+struct RegistrationTable {
+    std::mutex lock;
+    QHash<QString, QList<Entry>> entries;
+};
+
+template <typename Entry>
+RegistrationTable<Entry>& TableOf()
+{
+    static auto* const table = new RegistrationTable<Entry>;
+    return *table;
+}
+
+// Takes its entry out of its table as it goes.
+template <typename Entry>
+struct Registration {
+    explicit Registration(QString k) : key(std::move(k)) {}
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    ~Registration()
+    {
+        RegistrationTable<Entry>& table = TableOf<Entry>();
+        const std::lock_guard<std::mutex> locked(table.lock);
+        const auto it = table.entries.find(key);
+        if (it == table.entries.end()) return;
+        it->removeIf([this](const Entry& entry) { return entry.registration == this; });
+        if (it->isEmpty()) table.entries.erase(it);
+    }
+    const QString key;
+};
+
+// A name stands for its latest registration.
 struct FaceNameEntry {
     const void* registration;
     QString family;
     QString style;
-};
-
-std::mutex& FaceNamesLock()
-{
-    static std::mutex* const lock = new std::mutex;
-    return *lock;
-}
-
-// Never destroyed: a registration may be let go as the process ends.
-QHash<QString, QList<FaceNameEntry>>& FaceNames()
-{
-    static auto* const names = new QHash<QString, QList<FaceNameEntry>>;
-    return *names;
-}
-
-// Takes the entry of one registration out of a table of such lists.
-template <typename Table>
-void Withdraw(Table& table, const QString& key, const void* registration)
-{
-    const auto it = table.find(key);
-    if (it == table.end()) return;
-    it->removeIf([&](const auto& entry) { return entry.registration == registration; });
-    if (it->isEmpty()) table.erase(it);
-}
-
-struct NameRegistration {
-    explicit NameRegistration(QString n) : name(std::move(n)) {}
-    NameRegistration(const NameRegistration&) = delete;
-    NameRegistration& operator=(const NameRegistration&) = delete;
-    ~NameRegistration()
-    {
-        const std::lock_guard<std::mutex> locked(FaceNamesLock());
-        Withdraw(FaceNames(), name, this);
-    }
-    const QString name;
 };
 
 } // namespace
@@ -332,9 +330,9 @@ std::int64_t WeightFromFontconfig(double fontconfigWeight)
 FaceRegistration RegisterFaceName(const QString& name, const QString& family, const QString& style)
 {
     if (name.isEmpty()) return nullptr;
-    auto registration = std::make_shared<const NameRegistration>(name);
-    const std::lock_guard<std::mutex> locked(FaceNamesLock());
-    FaceNames()[name].append({registration.get(), family, style});
+    auto registration = std::make_shared<const Registration<FaceNameEntry>>(name);
+    const std::lock_guard<std::mutex> locked(TableOf<FaceNameEntry>().lock);
+    TableOf<FaceNameEntry>().entries[name].append({registration.get(), family, style});
     return registration;
 }
 
@@ -365,8 +363,8 @@ FileStamp StampOf(const QString& path)
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
-// Each face's registrations still held, the latest last: it is read from that
-// one. Bytes registered from memory are held by no registration.
+// A face is read from its latest registration. Bytes registered from memory
+// are held by no registration.
 struct FaceBytesEntry {
     const void* registration;
     QString path;
@@ -374,44 +372,19 @@ struct FaceBytesEntry {
     FileStamp stamp;                 // of the file the bytes were read from
 };
 
-std::mutex& FaceBytesLock()
-{
-    static std::mutex* const lock = new std::mutex;
-    return *lock;
-}
-
-// Never destroyed, as FaceNames.
-QHash<QString, QList<FaceBytesEntry>>& FaceBytesTable()
-{
-    static auto* const table = new QHash<QString, QList<FaceBytesEntry>>;
-    return *table;
-}
-
 QString FaceKey(const QString& family, const QString& style)
 {
     return family.toCaseFolded() + QLatin1Char('\n') + style.toCaseFolded();
 }
-
-struct FileRegistration {
-    explicit FileRegistration(QString k) : key(std::move(k)) {}
-    FileRegistration(const FileRegistration&) = delete;
-    FileRegistration& operator=(const FileRegistration&) = delete;
-    ~FileRegistration()
-    {
-        const std::lock_guard<std::mutex> locked(FaceBytesLock());
-        Withdraw(FaceBytesTable(), key, this);
-    }
-    const QString key;
-};
 
 } // namespace
 
 FaceRegistration RegisterFaceFile(const QString& family, const QString& style, const QString& path)
 {
     if (family.isEmpty() || path.isEmpty()) return nullptr;
-    auto registration = std::make_shared<const FileRegistration>(FaceKey(family, style));
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    QList<FaceBytesEntry>& entries = FaceBytesTable()[registration->key];
+    auto registration = std::make_shared<const Registration<FaceBytesEntry>>(FaceKey(family, style));
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    QList<FaceBytesEntry>& entries = TableOf<FaceBytesEntry>().entries[registration->key];
     // The same file registered again (the catalogue loaded again) keeps what was read of it.
     FaceBytesEntry entry{registration.get(), path, std::nullopt, {}};
     const auto same =
@@ -427,8 +400,8 @@ FaceRegistration RegisterFaceFile(const QString& family, const QString& style, c
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes)
 {
     if (family.isEmpty() || bytes.isEmpty()) return;
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    QList<FaceBytesEntry>& entries = FaceBytesTable()[FaceKey(family, style)];
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    QList<FaceBytesEntry>& entries = TableOf<FaceBytesEntry>().entries[FaceKey(family, style)];
     entries.removeIf([](const FaceBytesEntry& e) { return e.registration == nullptr; });
     entries.append({nullptr, QString(), bytes, {}});
 }
@@ -443,14 +416,14 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     std::optional<QByteArray> bytes;
     FileStamp stamp;
     {
-        const std::lock_guard<std::mutex> locked(FaceBytesLock());
-        auto it = FaceBytesTable().constFind(key);
+        const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+        auto it = TableOf<FaceBytesEntry>().entries.constFind(key);
         // A face registered from memory under its family alone.
-        if (it == FaceBytesTable().constEnd()) {
+        if (it == TableOf<FaceBytesEntry>().entries.constEnd()) {
             key = FaceKey(family, QString());
-            it = FaceBytesTable().constFind(key);
+            it = TableOf<FaceBytesEntry>().entries.constFind(key);
         }
-        if (it == FaceBytesTable().constEnd()) return {};
+        if (it == TableOf<FaceBytesEntry>().entries.constEnd()) return {};
         const FaceBytesEntry& latest = it->constLast();
         if (latest.path.isEmpty()) return latest.bytes.value_or(QByteArray());
         registration = latest.registration;
@@ -463,9 +436,9 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     if (bytes && now == stamp) return *bytes;
     QFile file(path);
     const QByteArray read = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    const auto it = FaceBytesTable().find(key);
-    if (it != FaceBytesTable().end()) {
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    const auto it = TableOf<FaceBytesEntry>().entries.find(key);
+    if (it != TableOf<FaceBytesEntry>().entries.end()) {
         for (FaceBytesEntry& entry : *it) {
             if (entry.registration != registration) continue;
             entry.bytes = read;
@@ -478,9 +451,9 @@ QByteArray FaceBytes(const QString& family, const QString& style)
 QFont FontForFaceName(const QString& name)
 {
     QFont font;
-    std::unique_lock<std::mutex> locked(FaceNamesLock());
-    const auto it = FaceNames().constFind(name);
-    if (it != FaceNames().constEnd()) {
+    std::unique_lock<std::mutex> locked(TableOf<FaceNameEntry>().lock);
+    const auto it = TableOf<FaceNameEntry>().entries.constFind(name);
+    if (it != TableOf<FaceNameEntry>().entries.constEnd()) {
         const FaceNameEntry latest = it->constLast();
         locked.unlock();
         font.setFamily(latest.family);
