@@ -112,14 +112,16 @@ function(tessaly_test folder)
   # it, whichever they are. The run prints its seed ("Randomizing tests'
   # orders with a seed of N"): GTEST_RANDOM_SEED=N in the environment of
   # ctest gives the same order again. A phase of it (a test, a suite's set-up
-  # or tear-down) still running after 570 s is reported too. Its cost starts
-  # it before the single tests, which run beside it, where ctest has not yet
-  # measured it.
+  # or tear-down) still running after 570 s is reported too. Where ctest has
+  # not yet measured them, the whole programs start before the single tests,
+  # which run beside them, the program of the most sources first.
+  list(LENGTH sources source_count)
+  math(EXPR cost "1000 + ${source_count}")
   add_test(NAME ${target}.WholeProgram COMMAND ${target} --gtest_shuffle --hang-report-after=570)
   set_tests_properties(${target}.WholeProgram PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 3600
-    COST 1000)
+    COST ${cost})
 endfunction()
 
 # tessaly_link_closure(<target> <out-var>)
