@@ -106,16 +106,22 @@ function(tessaly_test folder)
     EXTRA_ARGS --hang-report-after=570
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
-  # Each test runs in a process of its own above; the sanitized build also runs
-  # the program whole, so that what one test leaves behind (work still queued,
-  # state it changed) meets the tests after it; a phase of it (a test, a
-  # suite's set-up or tear-down) still running after 570 s is reported too.
-  if(TESSALY_SANITIZE)
-    add_test(NAME ${target}.WholeProgram COMMAND ${target} --hang-report-after=570)
-    set_tests_properties(${target}.WholeProgram PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      TIMEOUT 3600)
-  endif()
+  # Each test runs in a process of its own above; the program also runs whole,
+  # its tests in an order shuffled afresh each run, so that what one test
+  # leaves behind (work still queued, state it changed) meets the tests after
+  # it, whichever they are. The run prints its seed ("Randomizing tests'
+  # orders with a seed of N"): GTEST_RANDOM_SEED=N in the environment of
+  # ctest gives the same order again. A phase of it (a test, a suite's set-up
+  # or tear-down) still running after 570 s is reported too. Where ctest has
+  # not yet measured them, the whole programs start before the single tests,
+  # which run beside them, the program of the most sources first.
+  list(LENGTH sources source_count)
+  math(EXPR cost "1000 + ${source_count}")
+  add_test(NAME ${target}.WholeProgram COMMAND ${target} --gtest_shuffle --hang-report-after=570)
+  set_tests_properties(${target}.WholeProgram PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 3600
+    COST ${cost})
 endfunction()
 
 # tessaly_link_closure(<target> <out-var>)

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ struct Catalogue {
     bool Loaded = false;
     QList<NimbiFont::Ptr> Fonts;
     std::shared_ptr<Platform::FontSource> Source;
+    // The names and files of the faces listed, registered for drawing while they are.
+    QList<Platform::FaceRegistration> Registrations;
 };
 
 Catalogue& Shared()
@@ -189,7 +192,13 @@ bool NimbiFont::IsUsablePostScriptName(const QString& name)
 void NimbiFont::SetFontSource(std::shared_ptr<Platform::FontSource> source)
 {
     Shared().Source = std::move(source);
+    Unload();
+}
+
+void NimbiFont::Unload()
+{
     Shared().Fonts.clear();
+    Shared().Registrations.clear();
     Shared().Loaded = false;
 }
 
@@ -223,6 +232,9 @@ void NimbiFont::LoadFontSource()
         catalogue.Source ? catalogue.Source : Platform::FontconfigFontSource();
     Platform::FontSource& source = *sourceHolder;
     const std::optional<QStringList> families = source.AvailableFontFamilies();
+    // The names of the faces listed before go once those listed now are registered.
+    QList<Platform::FaceRegistration> registrations;
+    const auto kept = qScopeGuard([&] { catalogue.Registrations = std::move(registrations); });
     if (!families) {
         return;
     }
@@ -252,8 +264,11 @@ void NimbiFont::LoadFontSource()
             entry->mNSFont = face;
             entry->mFile = face->FilePath;
             entry->mFilePath = face->FilePath.value_or(QString());
-            Platform::RegisterFaceName(fullName, face->DrawingFamily, face->DrawingStyle);
-            if (face->FilePath) Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
+            registrations.append(Platform::RegisterFaceName(fullName, face->DrawingFamily, face->DrawingStyle));
+            if (face->FilePath) {
+                registrations.append(
+                    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath));
+            }
             catalogue.Fonts.append(entry);
         }
     }

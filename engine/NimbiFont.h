@@ -64,6 +64,9 @@ public:
     // Where the catalogue reads the installed faces from (fontconfig unless set).
     // Setting a source empties the catalogue; the next demand loads from it.
     static void SetFontSource(std::shared_ptr<Platform::FontSource> source);
+    // Empties the catalogue, withdrawing the names and files its faces were
+    // registered under for drawing; the next demand loads it again.
+    static void Unload();
 
 private:
     static void LoadFontSource();

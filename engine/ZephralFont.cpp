@@ -171,6 +171,7 @@ void ZephralFont::Unload()
     catalogue.OCRA = nullptr;
     catalogue.OCRB = nullptr;
     catalogue.OCRFallback = nullptr;
+    NimbiFont::Unload();
 }
 
 void ZephralFont::EnsureLoaded()

@@ -45,8 +45,9 @@ public:
 
     static bool Loaded();
     static void Reload();
-    // Forgets the catalogue, the fallback face with it, as before its first
-    // load: the next use loads it afresh.
+    // Forgets the catalogue, the fallback face with it, and the engine's
+    // catalogue with the names its faces were registered under, as before
+    // the first load: the next use loads them afresh.
     static void Unload();
     // Runs once, just before the catalogue is first read: a process that
     // registers its own faces only when some text needs a font sets it.

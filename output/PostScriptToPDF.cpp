@@ -118,7 +118,9 @@ void PostScriptToPDF::SetTimeOut(std::int64_t milliseconds)
     gTimeOut = milliseconds;
 }
 
-void PostScriptToPDF::InitializeSearchPaths()
+namespace {
+
+void InitializeSearchPaths()
 {
     if (gSearchPathsInitialized) return;
     QStringList& path = Platform::MacCommandPathSearch::Path();
@@ -128,6 +130,8 @@ void PostScriptToPDF::InitializeSearchPaths()
     }
     gSearchPathsInitialized = true;
 }
+
+} // namespace
 
 QString PostScriptToPDF::ToolCommandName(PostScriptTools tool)
 {

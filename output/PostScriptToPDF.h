@@ -61,9 +61,8 @@ public:
     // folder the conversions work in), with the system's reason and error.
     static Platform::IOException ConversionFailure(const QString& file, const QString& folder, int error);
 
-    // Adds the converters' usual folders to the command search, once for the
-    // process; the lookups below do it first.
-    static void InitializeSearchPaths();
+    // The lookups below first add the converters' usual folders to the
+    // command search, once for the process.
     // Whether ps2pdf, else pstopdf, can be found.
     static bool Available();
     static bool ToolAvailable(PostScriptTools tool);

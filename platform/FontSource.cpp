@@ -238,11 +238,45 @@ private:
     QHash<QString, QSet<QString>> mFoundries; // by family
 };
 
-QHash<QString, QPair<QString, QString>>& FaceNames()
+// Each key's registrations still held, the latest last, with the lock that
+// guards them. Never destroyed: a registration may be let go as the process ends.
+template <typename Entry>
+struct RegistrationTable {
+    std::mutex lock;
+    QHash<QString, QList<Entry>> entries;
+};
+
+template <typename Entry>
+RegistrationTable<Entry>& TableOf()
 {
-    static QHash<QString, QPair<QString, QString>> names;
-    return names;
+    static auto* const table = new RegistrationTable<Entry>;
+    return *table;
 }
+
+// Takes its entry out of its table as it goes.
+template <typename Entry>
+struct Registration {
+    explicit Registration(QString k) : key(std::move(k)) {}
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    ~Registration()
+    {
+        RegistrationTable<Entry>& table = TableOf<Entry>();
+        const std::lock_guard<std::mutex> locked(table.lock);
+        const auto it = table.entries.find(key);
+        if (it == table.entries.end()) return;
+        it->removeIf([this](const Entry& entry) { return entry.registration == this; });
+        if (it->isEmpty()) table.entries.erase(it);
+    }
+    const QString key;
+};
+
+// A name stands for its latest registration.
+struct FaceNameEntry {
+    const void* registration;
+    QString family;
+    QString style;
+};
 
 } // namespace
 
@@ -293,11 +327,13 @@ std::int64_t WeightFromFontconfig(double fontconfigWeight)
     return 11;
 }
 
-void RegisterFaceName(const QString& name, const QString& family, const QString& style)
+FaceRegistration RegisterFaceName(const QString& name, const QString& family, const QString& style)
 {
-    if (!name.isEmpty()) {
-        FaceNames().insert(name, {family, style});
-    }
+    if (name.isEmpty()) return nullptr;
+    auto registration = std::make_shared<const Registration<FaceNameEntry>>(name);
+    const std::lock_guard<std::mutex> locked(TableOf<FaceNameEntry>().lock);
+    TableOf<FaceNameEntry>().entries[name].append({registration.get(), family, style});
+    return registration;
 }
 
 namespace {
@@ -327,23 +363,14 @@ FileStamp StampOf(const QString& path)
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
+// A face is read from its latest registration. Bytes registered from memory
+// are held by no registration.
 struct FaceBytesEntry {
+    const void* registration;
     QString path;
     std::optional<QByteArray> bytes; // read from path when asked
     FileStamp stamp;                 // of the file the bytes were read from
 };
-
-std::mutex& FaceBytesLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-QHash<QString, FaceBytesEntry>& FaceBytesTable()
-{
-    static QHash<QString, FaceBytesEntry> table;
-    return table;
-}
 
 QString FaceKey(const QString& family, const QString& style)
 {
@@ -352,19 +379,31 @@ QString FaceKey(const QString& family, const QString& style)
 
 } // namespace
 
-void RegisterFaceFile(const QString& family, const QString& style, const QString& path)
+FaceRegistration RegisterFaceFile(const QString& family, const QString& style, const QString& path)
 {
-    if (family.isEmpty() || path.isEmpty()) return;
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    FaceBytesEntry& entry = FaceBytesTable()[FaceKey(family, style)];
-    if (entry.path != path) entry = {path, std::nullopt, {}};
+    if (family.isEmpty() || path.isEmpty()) return nullptr;
+    auto registration = std::make_shared<const Registration<FaceBytesEntry>>(FaceKey(family, style));
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    QList<FaceBytesEntry>& entries = TableOf<FaceBytesEntry>().entries[registration->key];
+    // The same file registered again (the catalogue loaded again) keeps what was read of it.
+    FaceBytesEntry entry{registration.get(), path, std::nullopt, {}};
+    const auto same =
+        std::find_if(entries.crbegin(), entries.crend(), [&](const FaceBytesEntry& e) { return e.path == path; });
+    if (same != entries.crend()) {
+        entry.bytes = same->bytes;
+        entry.stamp = same->stamp;
+    }
+    entries.append(entry);
+    return registration;
 }
 
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes)
 {
     if (family.isEmpty() || bytes.isEmpty()) return;
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    FaceBytesTable()[FaceKey(family, style)] = {QString(), bytes, {}};
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    QList<FaceBytesEntry>& entries = TableOf<FaceBytesEntry>().entries[FaceKey(family, style)];
+    entries.removeIf([](const FaceBytesEntry& e) { return e.registration == nullptr; });
+    entries.append({nullptr, QString(), bytes, {}});
 }
 
 QByteArray FaceBytes(const QString& family, const QString& style)
@@ -372,33 +411,39 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     // The file's stamp is read and the file read again outside the lock, so
     // that threads drawing text at once do not wait on each other's calls.
     QString key = FaceKey(family, style);
+    const void* registration = nullptr;
     QString path;
     std::optional<QByteArray> bytes;
     FileStamp stamp;
     {
-        const std::lock_guard<std::mutex> locked(FaceBytesLock());
-        auto it = FaceBytesTable().constFind(key);
+        const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+        auto it = TableOf<FaceBytesEntry>().entries.constFind(key);
         // A face registered from memory under its family alone.
-        if (it == FaceBytesTable().constEnd()) {
+        if (it == TableOf<FaceBytesEntry>().entries.constEnd()) {
             key = FaceKey(family, QString());
-            it = FaceBytesTable().constFind(key);
+            it = TableOf<FaceBytesEntry>().entries.constFind(key);
         }
-        if (it == FaceBytesTable().constEnd()) return {};
-        if (it->path.isEmpty()) return it->bytes.value_or(QByteArray());
-        path = it->path;
-        bytes = it->bytes;
-        stamp = it->stamp;
+        if (it == TableOf<FaceBytesEntry>().entries.constEnd()) return {};
+        const FaceBytesEntry& latest = it->constLast();
+        if (latest.path.isEmpty()) return latest.bytes.value_or(QByteArray());
+        registration = latest.registration;
+        path = latest.path;
+        bytes = latest.bytes;
+        stamp = latest.stamp;
     }
     // A file is read again once it has been replaced or written over.
     const FileStamp now = StampOf(path);
     if (bytes && now == stamp) return *bytes;
     QFile file(path);
     const QByteArray read = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const std::lock_guard<std::mutex> locked(FaceBytesLock());
-    const auto it = FaceBytesTable().find(key);
-    if (it != FaceBytesTable().end() && it->path == path) {
-        it->bytes = read;
-        it->stamp = now;
+    const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+    const auto it = TableOf<FaceBytesEntry>().entries.find(key);
+    if (it != TableOf<FaceBytesEntry>().entries.end()) {
+        for (FaceBytesEntry& entry : *it) {
+            if (entry.registration != registration) continue;
+            entry.bytes = read;
+            entry.stamp = now;
+        }
     }
     return read;
 }
@@ -406,11 +451,15 @@ QByteArray FaceBytes(const QString& family, const QString& style)
 QFont FontForFaceName(const QString& name)
 {
     QFont font;
-    const auto it = FaceNames().constFind(name);
-    if (it != FaceNames().constEnd()) {
-        font.setFamily(it->first);
-        font.setStyleName(it->second);
+    std::unique_lock<std::mutex> locked(TableOf<FaceNameEntry>().lock);
+    const auto it = TableOf<FaceNameEntry>().entries.constFind(name);
+    if (it != TableOf<FaceNameEntry>().entries.constEnd()) {
+        const FaceNameEntry latest = it->constLast();
+        locked.unlock();
+        font.setFamily(latest.family);
+        font.setStyleName(latest.style);
     } else {
+        locked.unlock();
         font.setFamily(name);
     }
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));

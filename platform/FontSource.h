@@ -60,9 +60,15 @@ bool FontconfigHasColorEmojiFont();
 // Fontconfig's weight scale to the 0 to 15 scale of FontMember::Weight.
 std::int64_t WeightFromFontconfig(double fontconfigWeight);
 
+// What a registration below holds: the name or face stands for what was
+// registered while a copy of it is held, and for what it stood for before
+// (the latest registration still held, or none) once the last copy goes.
+using FaceRegistration = std::shared_ptr<const void>;
+
 // Drawing by face name: Qt selects faces by family and style, not by full
 // name, so the catalogue records which family and style each name stands for.
-void RegisterFaceName(const QString& name, const QString& family, const QString& style);
+// None for an empty name.
+[[nodiscard]] FaceRegistration RegisterFaceName(const QString& name, const QString& family, const QString& style);
 // A font for the face of that name (family and style when registered, else the
 // name taken as a family), with glyph substitution and hinting off so that
 // what is measured is the face itself, scaling linearly with its size.
@@ -70,8 +76,8 @@ QFont FontForFaceName(const QString& name);
 
 // Where a face's outlines can be read from, for drawing large text the same
 // in every process (see TextOutline): the file of a family's style, or the
-// bytes of a face registered from memory.
-void RegisterFaceFile(const QString& family, const QString& style, const QString& path);
+// bytes of a face registered from memory, for the process.
+[[nodiscard]] FaceRegistration RegisterFaceFile(const QString& family, const QString& style, const QString& path);
 void RegisterFaceBytes(const QString& family, const QString& style, const QByteArray& bytes);
 // The bytes of the face of that family and style (or of the family, where it
 // was registered without a style), its file read again only once it has been

@@ -89,6 +89,7 @@ protected:
         for (const char* name : kEditorClasses) {
             Zephral::UnregisterEditor(QString::fromLatin1(name));
         }
+        for (const QPointer<Platform::DesktopWindow>& window : windows) delete window.data();
     }
 
     QString Write(const QString& name, const QByteArray& content)

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/BaseFolders.h"
 #include "app/QuitSignals.h"
@@ -3750,12 +3751,20 @@ struct Listener {
 };
 Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
+    // Made as a launch makes it, so that the socket is never put elsewhere.
+    const QString folder = profile.Path() + QStringLiteral("/runtime");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
     Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
                                                     SingleInstance::Options())};
     first.listening = first.instance->Listen();
-    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (runtime.isNull()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     return first;
 }
 
@@ -4667,6 +4676,7 @@ private:
 // and opened again once it is over.
 TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
 {
+    const TestSupport::KeysLetGo keys;
     QTemporaryDir documents;
     const QString document = documents.filePath(QStringLiteral("d0.eps"));
     WriteCode39Document(document, 0);

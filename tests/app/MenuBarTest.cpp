@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/FileTypes.h"
 #include "app/WebSite.h"
@@ -452,6 +453,7 @@ TEST(MenuBar, AHiddenPostScriptListNeitherKeepsTheApplicationRunningNorHoldsUpIt
 // application's bar still act in them, and close closes the window.
 TEST(MenuBar, ToolWindowsShowNoMenuBarAndKeepTheirCloseAndQuitKeys)
 {
+    const TestSupport::KeysLetGo keys;
     AppTest::TemporaryProfile profile;
     StartedApp started;
     Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();

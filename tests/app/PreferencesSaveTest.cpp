@@ -2,6 +2,7 @@
 // folder the user cannot write (mode 0500) while the store reads, changes
 // made in the Settings window, then Ctrl+Q.
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/ResourceLocator.h"
 #include "platform/Timer.h"
@@ -129,6 +130,7 @@ void Open(App& app)
 // where it still fails, the user is told before the application ends.
 TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQuit)
 {
+    const TestSupport::KeysLetGo keys;
     // The superuser writes in every folder: as root, the check runs as a user.
     if (TestSupport::RunAsUnprivilegedChildWithTheBuild()) return;
     Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(TestSupport::BuildResourcesFolder()));
@@ -231,6 +233,7 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
 // nobody may be there to answer, ends without a notice, the log telling.
 TEST(PreferencesSave, AQuitWhoseClosingSavesFailTellsOnceOrNotAtAllOnASignal)
 {
+    const TestSupport::KeysLetGo keys;
     if (TestSupport::RunAsUnprivilegedChildWithTheBuild()) return;
     Platform::ResourceLocator::SetResourcesFolder(TestSupport::UnprivilegedCopy(TestSupport::BuildResourcesFolder()));
     const auto located = qScopeGuard([] { Platform::ResourceLocator::SetResourcesFolder(QString()); });

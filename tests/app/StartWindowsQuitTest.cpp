@@ -3,6 +3,7 @@
 // asked, and the event loop ended with status 0.
 
 #include "AppTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/AppVersion.h"
 #include "platform/UserDefaultsFile.h"
@@ -64,12 +65,14 @@ private:
     bool mDone = false;
 };
 
-// Brings the window to the front, with the keyboard; false, the loop ended,
-// where it never comes.
+// Brings the window to the front and waits until it has the keyboard, as
+// the X server's own events tell, which on a loaded machine may come many
+// seconds after it asked; false, the loop ended, where it never comes (30 s).
 bool Activated(DesktopWindow& window)
 {
+    const QPointer<DesktopWindow> shown(&window);
     window.activateWindow();
-    if (QTest::qWaitForWindowActive(&window)) return true;
+    if (QTest::qWaitFor([&shown] { return !shown || shown->isActiveWindow(); }, 30000) && shown) return true;
     ADD_FAILURE() << "the window never became active";
     QCoreApplication::exit(2);
     return false;
@@ -79,6 +82,7 @@ bool Activated(DesktopWindow& window)
 
 TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
 {
+    const TestSupport::KeysLetGo keys;
     const QString current = QStringLiteral("%1.%2.%3.%4")
                                 .arg(AppVersion::MajorVersion)
                                 .arg(AppVersion::MinorVersion)
@@ -123,9 +127,16 @@ TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
                 QObject::connect(open, &DesktopWindow::Closing, open,
                                  [&closedQuitting] { closedQuitting.push_back(DesktopWindow::ApplicationQuitting()); });
             }
-            if (!Activated(window)) return;
-            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
-            // The quit closes the windows at once, and ends the loop.
+            // The quit closes the windows at once, and ends the loop. The key
+            // goes again only where the window had lost the keyboard before it
+            // could quit: the activation a window shown before it asked for may
+            // come after its own (ten times at most).
+            const QPointer<DesktopWindow> shown(&window);
+            for (int sent = 0; sent < 10 && closedQuitting.empty() && shown; ++sent) {
+                if (!Activated(*shown)) return;
+                QTest::keyClick(shown, Qt::Key_Q, Qt::ControlModifier);
+                if (closedQuitting.empty() && shown && shown->isActiveWindow()) break;
+            }
             quitByKey = !closedQuitting.empty();
             if (!quitByKey) QCoreApplication::exit(1);
         });
@@ -160,6 +171,7 @@ TEST(StartWindowsQuit, EveryWindowAStartShowsQuitsOnTheQuitKey)
 // none to cancel it; and the Quit key then quits without a question.
 TEST(StartWindowsQuit, AtTheWelcomeWindowTheCloseKeyAsksFirstAndEscapeLeavesItAsItIs)
 {
+    const TestSupport::KeysLetGo keys;
     CloseAll();
     AppTest::TemporaryProfile profile;
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();

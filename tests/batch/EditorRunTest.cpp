@@ -1,5 +1,6 @@
 // Batches run by the EAN-13 editor as the toolbar's batch button runs them.
 #include "BatchTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
@@ -256,6 +257,7 @@ TEST_F(EditorRunTest, ClosingTheEditorMidRunClosesItsProgressWindow)
 // stops there, and every file it wrote is whole and decodes to its value.
 TEST_F(EditorRunTest, CtrlQDuringARunQuitsAndLeavesEveryFileWhole)
 {
+    const TestSupport::KeysLetGo keys;
     constexpr int kRows = 400;
     for (int i = 0; i < kRows; ++i)
         rows.push_back({TestSupport::WithCheck(QStringLiteral("59012342%1").arg(i, 4, 10, QChar('0'))), ""});

@@ -131,8 +131,10 @@ TEST_F(EditorPlaces, OnEachScreenEveryEditorAndItsSheetStayOnIt)
         config.close();
         QProcess child;
         QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=") + config.fileName());
+        // Named from the child's working folder: Qt reads the platform's
+        // arguments as Latin-1, which a temporary folder's path need not be.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=screen.json"));
+        child.setWorkingDirectory(dir.path());
         environment.insert(QStringLiteral("TESSALY_PLACES_SCREEN"),
                            QStringLiteral("%1x%2").arg(screen.size.width()).arg(screen.size.height()));
         child.setProcessEnvironment(environment);

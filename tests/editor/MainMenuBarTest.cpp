@@ -11,6 +11,7 @@
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Keyboard.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -507,6 +508,7 @@ TEST_F(MainMenuBarTest, APageOfNoConfiguredSiteSaysSoAndOpensNothing)
 
 TEST_F(MainMenuBarTest, PageSetupKeyReachesPageSetupWithSendToPhotoshopEnabled)
 {
+    const TestSupport::KeysLetGo keys;
     int photoshop = 0;
     int pageSetup = 0;
     auto* behind = Open<EditorWindow>("Behind");
@@ -532,6 +534,7 @@ TEST_F(MainMenuBarTest, PageSetupKeyReachesPageSetupWithSendToPhotoshopEnabled)
 // the pointer: the Alt of the Save As TIFF and PDF shortcuts opens the dialog.
 TEST_F(MainMenuBarTest, SaveShortcutsWithAltAlwaysOpenTheirDialog)
 {
+    const TestSupport::KeysLetGo keys;
     BarcodeOutput::UseWindowDialogs();
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "editor/SymbologyEditorViewMenu.h"
 #include "editor/menus/MainMenuBar.h"
@@ -210,6 +211,7 @@ TEST_F(ViewMenuEditorTest, StepsAlternateBlankAndCheckerboardWithoutScenes)
 
 TEST_F(ViewMenuEditorTest, AShortcutActsOnlyOnTheEditorInFront)
 {
+    const TestSupport::KeysLetGo keys;
     Code39Editor* behind = Open();
     Code39Editor* front = Open();
     behind->preview->SetViewMode(ViewModes::Blank);

@@ -35,6 +35,7 @@
 #include "platform/forms/DesktopControlGroup.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,6 +108,7 @@ std::vector<QWidget*> Round(DesktopWindow* window, QWidget* start, bool forward)
         visited.push_back(now);
         if (now == start || now == from) break;
     }
+    TestSupport::LetGoOfKeys();
     return visited;
 }
 

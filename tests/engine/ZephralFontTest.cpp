@@ -1,10 +1,13 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
+#include "platform/FontSource.h"
 
 #include "FakeFontSource.h"
 #include "SystemFonts.h"
 
 #include <QRawFont>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,41 @@ TEST_F(ZephralFontTest, RecognisesOCRFacesByAnyOfTheirNames)
     EXPECT_EQ(ZephralFont::Fonts().size(), 3);
     EXPECT_THROW(ZephralFont::FontWithFullName("Plain Unnamed"), Platform::InvalidArgumentException);
     EXPECT_THROW(ZephralFont::FontWithPostScriptName(""), Platform::InvalidArgumentException);
+}
+
+// A catalogue's faces are drawn by their names while it lists them: once it
+// is replaced or forgotten, each name stands for what it stood for before
+// (here an installed face's, an OCR face's, a name no face had).
+TEST_F(ZephralFontTest, AFaceNameStandsForItsFaceOnlyWhileTheCatalogueListsIt)
+{
+    const QList<FakeFace> faces = {
+        {"Plain", "Plain-Bold", "Bold", 9, FontTraitBold, "Tessaly OCR-B"},
+        {"Plain", "Plain-Regular", "Regular", 5, 0, "DejaVu Sans Bold"},
+        {"Plain", "Plain-Light", "Light", 3, 0, "Nothing Else Is Named So"},
+    };
+    const auto drawn = [](const QString& name) {
+        const QFont font = Platform::FontForFaceName(name);
+        return font.family() + QLatin1Char('/') + font.styleName();
+    };
+    QStringList before;
+    for (const FakeFace& face : faces) before << drawn(face.DisplayName);
+    const std::function<void()> ends[] = {
+        [] { NimbiFont::SetFontSource(std::make_shared<FakeFontSource>(QList<FakeFace>{kArial})); },
+        [] { NimbiFont::SetFontSource(nullptr); },
+        [] { ZephralFont::Unload(); },
+    };
+    for (const auto& end : ends) {
+        Use(faces);
+        for (const FakeFace& face : faces) {
+            EXPECT_EQ(drawn(face.DisplayName), face.Family + QLatin1Char('/') + face.StyleName);
+        }
+        NimbiFont::Reload();
+        EXPECT_EQ(drawn(faces[0].DisplayName), "Plain/Bold") << "loaded again, still listed";
+        end();
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            EXPECT_EQ(drawn(faces[i].DisplayName), before[i]) << "once the catalogue is gone";
+        }
+    }
 }
 
 TEST_F(ZephralFontTest, LooksFacesUpByNameFamilyAndStyle)

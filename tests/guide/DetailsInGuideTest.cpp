@@ -10,6 +10,7 @@
 #include "guide/grid/FavoriteStar.h"
 #include "platform/forms/DesktopLabel.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int OpenEditors()
 
 TEST_F(GuideWindowTest, ReturnAndEnterOnThePageMakeOneEditorAPress)
 {
+    const TestSupport::KeysLetGo keys;
     Editors::RegisterBuiltInEditorWindows();
     QStringList accessed;
     Zephral::SetLastAccessRecorder([&](const QString& name, const QDateTime&) { accessed << name; });

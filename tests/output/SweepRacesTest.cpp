@@ -253,7 +253,8 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
     }
     const quint32 seed = quint32(TestSupport::TableTurn() % 100000);
     SCOPED_TRACE("seed " + std::to_string(seed) + " (" + TestSupport::TableTurnTrace() + ")");
-    qputenv("TESSALY_SWEEP_RACES_SEED", QByteArray::number(seed));
+    QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+    environment.insert(QStringLiteral("TESSALY_SWEEP_RACES_SEED"), QString::number(seed));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Pipe start;
@@ -262,7 +263,7 @@ TEST(SweepRaces, EveryFileSeveralWritersSaidTheyWroteIsWhole)
     for (int writer = 0; writer < kWriters; ++writer) {
         reports.push_back(std::make_unique<Pipe>());
         writers.push_back(std::make_unique<TestSupport::TestChild>(
-            writer + 1, dir.path(), std::vector<int>{reports.back()->write, start.read}));
+            writer + 1, dir.path(), std::vector<int>{reports.back()->write, start.read}, environment));
         ASSERT_GT(writers.back()->Id(), 0);
         ::close(reports.back()->write);
         reports.back()->write = -1;

@@ -48,6 +48,22 @@ public:
     }
     QString Path(const QString& name) const { return QDir(mDir.path()).filePath(name); }
     QString Recorder() const { return Path(QStringLiteral("recorder")); }
+    // A program's path as an Exec line of an entry file names it: quoted, each
+    // of " ` $ \ escaped, then the string value's own escape of \, so that a
+    // temporary folder with blanks or quotes in its name is still one argument.
+    static QString Program(const QString& path)
+    {
+        QString quoted = QStringLiteral("\"");
+        for (const QChar c : path) {
+            if (c == u'"' || c == u'`' || c == u'$') {
+                quoted += QStringLiteral("\\\\");
+            } else if (c == u'\\') {
+                quoted += QStringLiteral("\\\\\\");
+            }
+            quoted += c;
+        }
+        return quoted + QLatin1Char('"');
+    }
     void Write(const QString& name, const QByteArray& text) const
     {
         QFile file(Path(name));
@@ -122,7 +138,7 @@ TEST(DesktopApplications, ExecLineBecomesAnArgumentVectorWithoutAShell)
 TEST(DesktopApplications, EntriesAreFoundByIdOrNameInFolderOrder)
 {
     FakeDesktop desktop;
-    const QString recorder = desktop.Recorder();
+    const QString recorder = FakeDesktop::Program(desktop.Recorder());
     desktop.Entry(QStringLiteral("home/applications/org.example.Viewer.desktop"), QStringLiteral("Example Viewer"),
                   recorder + QStringLiteral(" %f"));
     desktop.Entry(QStringLiteral("system/applications/org.example.Viewer.desktop"), QStringLiteral("Shadowed"),
@@ -134,7 +150,7 @@ TEST(DesktopApplications, EntriesAreFoundByIdOrNameInFolderOrder)
     desktop.Write(QStringLiteral("home/applications/org.example.Gone.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Gone\nExec=true\nHidden=true\n");
     desktop.Entry(QStringLiteral("system/applications/org.example.Missing.desktop"), QStringLiteral("Missing"),
-                  desktop.Path(QStringLiteral("no-such-program")) + QStringLiteral(" %F"));
+                  FakeDesktop::Program(desktop.Path(QStringLiteral("no-such-program"))) + QStringLiteral(" %F"));
     desktop.Entry(QStringLiteral("system/applications/org.example.Tried.desktop"), QStringLiteral("Tried"),
                   recorder + QStringLiteral(" %F"), "TryExec=no-such-program-anywhere\n");
     desktop.Write(QStringLiteral("system/applications/org.example.Link.desktop"),
@@ -168,7 +184,7 @@ TEST(DesktopApplications, OpenStartsTheProgramWithTheFile)
 {
     FakeDesktop desktop;
     desktop.Entry(QStringLiteral("home/applications/org.example.Viewer.desktop"), QStringLiteral("Viewer"),
-                  desktop.Recorder() + QStringLiteral(" --open %F --title=%c"));
+                  FakeDesktop::Program(desktop.Recorder()) + QStringLiteral(" --open %F --title=%c"));
     const QString file = desktop.Path(QStringLiteral("a \"quoted\" $(name).eps"));
     desktop.Write(QStringLiteral("a \"quoted\" $(name).eps"), "%!PS");
     const DesktopEntry entry = DesktopApplications::FindById(QStringLiteral("org.example.Viewer"));

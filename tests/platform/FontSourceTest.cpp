@@ -63,7 +63,7 @@ TEST(FontSourceTest, MapsFontconfigWeights)
 
 TEST(FontSourceTest, SelectsARegisteredFaceByItsName)
 {
-    RegisterFaceName("DejaVu Sans Bold Oblique", "DejaVu Sans", "Bold Oblique");
+    const FaceRegistration registered = RegisterFaceName("DejaVu Sans Bold Oblique", "DejaVu Sans", "Bold Oblique");
     const QFont font = FontForFaceName("DejaVu Sans Bold Oblique");
     EXPECT_TRUE(font.styleStrategy() & QFont::NoFontMerging);
     const QRawFont raw = QRawFont::fromFont(font);
@@ -72,6 +72,36 @@ TEST(FontSourceTest, SelectsARegisteredFaceByItsName)
 
     // An unregistered name is taken as a family.
     EXPECT_EQ(QRawFont::fromFont(FontForFaceName("DejaVu Serif")).familyName(), "DejaVu Serif");
+}
+
+// A name stands for its latest registration still held, whichever of them
+// goes first, and for none once all have gone.
+TEST(FontSourceTest, ANameStandsForItsLatestRegistrationStillHeld)
+{
+    const auto drawn = [] {
+        const QFont font = FontForFaceName("Registered Twice");
+        return font.family() + '/' + font.styleName();
+    };
+    for (const bool latestFirst : {true, false}) {
+        SCOPED_TRACE(latestFirst ? "the latest let go first" : "the earlier let go first");
+        FaceRegistration earlier = RegisterFaceName("Registered Twice", "DejaVu Sans", "Bold");
+        FaceRegistration latest = RegisterFaceName("Registered Twice", "DejaVu Serif", "Book");
+        FaceRegistration copy = latest;
+        EXPECT_EQ(drawn(), "DejaVu Serif/Book");
+        latest.reset();
+        EXPECT_EQ(drawn(), "DejaVu Serif/Book") << "a copy still held";
+        if (latestFirst) {
+            copy.reset();
+            EXPECT_EQ(drawn(), "DejaVu Sans/Bold");
+            earlier.reset();
+        } else {
+            earlier.reset();
+            EXPECT_EQ(drawn(), "DejaVu Serif/Book");
+            copy.reset();
+        }
+        EXPECT_EQ(drawn(), "Registered Twice/");
+    }
+    EXPECT_EQ(RegisterFaceName("", "DejaVu Sans", "Bold"), nullptr);
 }
 
 } // namespace

@@ -358,15 +358,15 @@ TEST(Graphics, DrawsThroughACallersPainterAndLeavesItAsItWas)
     EXPECT_EQ(InkBounds(image), QRect(5, 5, 10, 10));
 }
 
-// DejaVu Sans registered from its file, as the application registers the
-// faces it draws large text with; false where it is not installed so.
-static bool RegisterDejaVuSans()
+// DejaVu Sans registered from its file while they are held, as the
+// application registers the faces it draws large text with; none where it
+// is not installed so.
+static QList<Platform::FaceRegistration> RegisterDejaVuSans()
 {
     const auto face = Platform::FontconfigFontSource()->FontWithName(QStringLiteral("DejaVuSans"));
-    if (!face || !face->FilePath) return false;
-    Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle);
-    Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath);
-    return true;
+    if (!face || !face->FilePath) return {};
+    return {Platform::RegisterFaceName(QStringLiteral("DejaVu Sans"), face->DrawingFamily, face->DrawingStyle),
+            Platform::RegisterFaceFile(face->DrawingFamily, face->DrawingStyle, *face->FilePath)};
 }
 
 // Qt reads the outlines of large glyphs through the FreeType face all sizes
@@ -375,7 +375,8 @@ static bool RegisterDejaVuSans()
 // apart. It is drawn from a face of its own, the same pixels every time.
 TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
 {
-    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
+    const auto registered = RegisterDejaVuSans();
+    ASSERT_FALSE(registered.isEmpty()) << "DejaVu Sans is installed from a file";
     const QString text = QStringLiteral("VGVzc2FseQ==");
     const auto large = [&] {
         Picture p(800, 120);
@@ -413,7 +414,8 @@ TEST(Graphics, LargeTextDrawsTheSamePixelsWhateverWasDrawnBefore)
 
 TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsThatComeAndGo)
 {
-    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
+    const auto registered = RegisterDejaVuSans();
+    ASSERT_FALSE(registered.isEmpty()) << "DejaVu Sans is installed from a file";
     const auto large = [](double pixels) {
         Picture p(900, 160);
         p.SetHorizontalResolution(600);
@@ -489,7 +491,8 @@ int DrawingsUnlike(const std::vector<QImage>& expected)
 TEST(Graphics, LargeTextDrawsTheSamePixelsInThreadsOfEveryKindThatEndCleanly)
 {
     static constexpr char kChild[] = "TESSALY_TEST_THREAD_FACES_CHILD";
-    ASSERT_TRUE(RegisterDejaVuSans()) << "DejaVu Sans is installed from a file";
+    const auto registered = RegisterDejaVuSans();
+    ASSERT_FALSE(registered.isEmpty()) << "DejaVu Sans is installed from a file";
     const QFont font = Platform::FontForFaceName(QStringLiteral("DejaVu Sans"));
     ASSERT_FALSE(Platform::FaceBytes(font.family(), font.styleName()).isEmpty())
         << "large text is read from the face's own bytes";
@@ -552,7 +555,7 @@ TEST(Graphics, AReplacedFaceFileIsReadAgain)
     };
     const QString family = QStringLiteral("Replaced Face Family");
     const QString style = QStringLiteral("Regular");
-    Platform::RegisterFaceFile(family, style, path);
+    Platform::FaceRegistration registered = Platform::RegisterFaceFile(family, style, path);
     EXPECT_TRUE(Platform::FaceBytes(family, style).isEmpty()) << "no file yet";
     struct Step {
         QByteArray bytes;
@@ -572,4 +575,17 @@ TEST(Graphics, AReplacedFaceFileIsReadAgain)
     EXPECT_TRUE(Platform::FaceBytes(family, style).isEmpty()) << "the file is gone";
     write("back again", 3);
     EXPECT_EQ(Platform::FaceBytes(family, style), QByteArray("back again"));
+
+    // Another file registered over it is read while it is held, then the first again.
+    const QString otherPath = folder.filePath(QStringLiteral("other.ttf"));
+    QFile other(otherPath);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_EQ(other.write("other bytes"), 11);
+    other.close();
+    Platform::FaceRegistration over = Platform::RegisterFaceFile(family, style, otherPath);
+    EXPECT_EQ(Platform::FaceBytes(family, style), QByteArray("other bytes"));
+    over.reset();
+    EXPECT_EQ(Platform::FaceBytes(family, style), QByteArray("back again"));
+    registered.reset();
+    EXPECT_TRUE(Platform::FaceBytes(family, style).isEmpty()) << "registered no more";
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,11 @@ TEST(ShortTemporaryDir, WithTmpReadOnlyIsMadeWhereThisUserCanWrite)
     QProcessEnvironment given;
     TestSupport::GiveTemporaryFolder(given, dir.path());
     EXPECT_EQ(given.value(QStringLiteral("TMPDIR")), dir.path());
+    const auto restore = [](const char* name, const QByteArray& value) {
+        return qScopeGuard([name, value] { value.isNull() ? qunsetenv(name) : qputenv(name, value); });
+    };
+    const auto temporaryKept = restore("TMPDIR", qgetenv("TMPDIR"));
+    const auto baseKept = restore("TESSALY_TEST_SHORT_BASE", qgetenv("TESSALY_TEST_SHORT_BASE"));
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
     qputenv("TESSALY_TEST_SHORT_BASE", QFile::encodeName(given.value(QStringLiteral("TESSALY_TEST_SHORT_BASE"))));
     TestSupport::ShortTemporaryDir inner;

@@ -1,7 +1,7 @@
 #pragma once
 // The command search put back as it stood, the converters' usual folders in
-// it: they are added once for the process, so a list saved before they were
-// and put back would leave every later lookup without them.
+// it: a converter's lookup adds them once for the process, so a list saved
+// before they were and put back would leave every later lookup without them.
 
 #include "output/PostScriptToPDF.h"
 #include "platform/PollingTimeoutShell.h"
@@ -14,7 +14,7 @@ class CommandSearchKept {
 public:
     CommandSearchKept()
     {
-        BarcodeOutput::PostScriptToPDF::InitializeSearchPaths();
+        BarcodeOutput::PostScriptToPDF::ToolPath(BarcodeOutput::PostScriptToPDF::PostScriptTools::Ps2pdf);
         mPath = Platform::MacCommandPathSearch::Path();
     }
     ~CommandSearchKept()

@@ -16,6 +16,7 @@
 // measures assume, whatever shell runs them.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#include <QWidget>
 using TestApplication = QApplication;
 #else
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ using TestApplication = QGuiApplication;
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 #include "support/TestSupport.h"
@@ -38,6 +40,7 @@ using TestApplication = QGuiApplication;
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -224,6 +227,91 @@ private:
     std::thread mWatch;
 };
 
+// What a test may change for the whole process and must put back: the key
+// modifiers the application holds as pressed (the last key event a test
+// sent leaves them), the environment, the working folder and the windows
+// shown. A test that ends with any of them changed fails, saying what it
+// left, and they are put back as they were (its windows aside), so that the
+// next test starts where the program did.
+class ProcessKeptAsFound : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        mEnvironment = Environment();
+        mFolder = QDir::currentPath();
+        mWindows = ShownWindows();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers(); held != Qt::NoModifier) {
+            ADD_FAILURE() << "The test left key modifiers held (0x" << std::hex << held.toInt() << std::dec
+                          << "): TestSupport::KeysLetGo lets go of them";
+            TestSupport::LetGoOfKeys();
+        }
+        const std::map<std::string, std::string> now = Environment();
+        if (now != mEnvironment) {
+            std::string changed;
+            for (const auto& [name, value] : mEnvironment) {
+                const auto it = now.find(name);
+                if (it == now.end()) {
+                    changed += " " + name + " (unset)";
+                    ::setenv(name.c_str(), value.c_str(), 1);
+                } else if (it->second != value) {
+                    changed += " " + name;
+                    ::setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            for (const auto& [name, value] : now) {
+                if (mEnvironment.count(name) == 0) {
+                    changed += " " + name + " (set)";
+                    ::unsetenv(name.c_str());
+                }
+            }
+            ADD_FAILURE() << "The test left the environment changed:" << changed;
+        }
+        if (QDir::currentPath() != mFolder) {
+            ADD_FAILURE() << "The test left the working folder at " << QDir::currentPath().toStdString();
+            QDir::setCurrent(mFolder);
+        }
+        for (const QString& window : ShownWindows()) {
+            if (!mWindows.contains(window)) ADD_FAILURE() << "The test left a window shown: " << window.toStdString();
+        }
+    }
+
+private:
+    static std::map<std::string, std::string> Environment()
+    {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry; ++entry) {
+            const char* equals = std::strchr(*entry, '=');
+            if (equals) variables.emplace(std::string(*entry, std::size_t(equals - *entry)), std::string(equals + 1));
+        }
+        return variables;
+    }
+    // Each shown window, by its address and its class.
+    static QStringList ShownWindows()
+    {
+        QStringList shown;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (!window->isVisible()) continue;
+            const QObject* owner = window;
+#ifdef QT_WIDGETS_LIB
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() == window) owner = widget;
+            }
+#endif
+            shown << QStringLiteral("%1 at 0x%2")
+                         .arg(QString::fromLatin1(owner->metaObject()->className()))
+                         .arg(quintptr(owner), 0, 16);
+        }
+        return shown;
+    }
+
+    std::map<std::string, std::string> mEnvironment;
+    QString mFolder;
+    QStringList mWindows;
+};
+
 // The seconds of a flag such as --hang-report-after=, taken out of the
 // arguments; the fallback when none.
 long TakeSeconds(int& argc, char** argv, const char* flag, long fallback)
@@ -318,5 +406,6 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     if (report) ::testing::UnitTest::GetInstance()->listeners().Append(report);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessKeptAsFound);
     return RUN_ALL_TESTS();
 }

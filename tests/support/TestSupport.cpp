@@ -6,10 +6,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +35,15 @@
 #include <unistd.h>
 
 namespace TestSupport {
+
+void LetGoOfKeys()
+{
+    if (!QCoreApplication::instance() || QGuiApplication::keyboardModifiers() == Qt::NoModifier) return;
+    // A key event as the window system sends it, no modifier held.
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&released);
+    QCoreApplication::instance()->notify(QCoreApplication::instance(), &released);
+}
 
 QString SourceDir()
 {

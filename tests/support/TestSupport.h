@@ -22,6 +22,20 @@ namespace TestSupport {
 // Root of the source tree (for fixtures and resources).
 QString SourceDir();
 
+// Lets go of every key modifier the application holds as pressed, as the
+// keyboard leaves them once each key is up: the last event of QTest's click
+// with modifiers (their own release) still carries them, and the
+// application keeps them held until another key event comes.
+void LetGoOfKeys();
+// Lets go of them when it goes: held by a test that clicks keys with modifiers.
+class KeysLetGo {
+public:
+    KeysLetGo() = default;
+    ~KeysLetGo() { LetGoOfKeys(); }
+    KeysLetGo(const KeysLetGo&) = delete;
+    KeysLetGo& operator=(const KeysLetGo&) = delete;
+};
+
 // The most bytes of the base ShortTemporaryDir takes from the temporary
 // folder: a folder made there is short enough for a message to name whole.
 inline constexpr qsizetype kShortBaseBytes = 16;

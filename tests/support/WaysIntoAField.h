@@ -5,6 +5,7 @@
 // method (a preedit, then its commit). Each enters at the field's selection,
 // or its caret without one; a drop and the middle button where the caret is.
 #include "platform/forms/DesktopTextField.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +76,7 @@ inline void Enter(Platform::DesktopTextField& field, Way way, const QString& tex
     case Way::Shortcut:
         QApplication::clipboard()->setText(text);
         QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        TestSupport::LetGoOfKeys();
         break;
     case Way::EditMenu:
         QApplication::clipboard()->setText(text);

@@ -3,6 +3,7 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/Dialogs.h"
+#include "support/TestSupport.h"
 #include "symbologies/books/ZephralISBN.h"
 
 #include <QApplication>
@@ -231,6 +232,7 @@ TEST(ISBNCheckDigitWin, PastedTextLosesItsSeparatorsAndIsNeverCutToThirteen)
         c.window->Field()->SelectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(p.Clipboard));
         QTest::keyClick(c.window->Field(), Qt::Key_V, Qt::ControlModifier);
+        TestSupport::LetGoOfKeys();
         EXPECT_EQ(c.Text(), QLatin1String(p.Text)) << p.Clipboard;
         EXPECT_EQ(c.Status(), QLatin1String(p.Status)) << p.Clipboard;
         EXPECT_EQ(c.Digit(), QLatin1String(p.CheckDigit)) << p.Clipboard;

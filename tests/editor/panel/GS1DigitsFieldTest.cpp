@@ -9,6 +9,7 @@
 #include "platform/Timer.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "support/TestSupport.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/twowidth/ZephralITF14.h"
 
@@ -99,6 +100,7 @@ protected:
     {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        TestSupport::LetGoOfKeys();
     }
 
     Platform::ManualTimerClock clock;

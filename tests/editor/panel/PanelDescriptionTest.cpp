@@ -20,6 +20,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/twod/ZephralPDF417.h"
@@ -361,6 +362,7 @@ TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndTakesAPasteWhole
         field->SelectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        TestSupport::LetGoOfKeys();
         EXPECT_EQ(field->Text(), c.text) << c.pasted;
         clock.Advance(50);
         EXPECT_EQ(code->Value(), c.text) << c.pasted;

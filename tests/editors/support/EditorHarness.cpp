@@ -286,6 +286,7 @@ void Harness::Paste(QWidget* control, const QString& text)
     QApplication::clipboard()->setText(text);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    TestSupport::LetGoOfKeys();
 }
 
 QString Harness::Save(StandardEditorWindow* editor, const QString& command, const QString& name)

@@ -11,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemColors.h"
 #include "support/DarkAppearance.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -454,7 +455,10 @@ TEST(DesktopTextField, APasteIsTakenWholeOrRefusedWhole)
         {"", "", " a-b", " a-b"}, // no mask: the paste as it is
     };
     QClipboard* clipboard = QApplication::clipboard();
-    const auto viaShortcut = [](DesktopTextField& field) { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); };
+    const auto viaShortcut = [](DesktopTextField& field) {
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        TestSupport::LetGoOfKeys();
+    };
     const auto viaCommand = [](DesktopTextField& field) { field.Paste(); };
     // Right-click, then the menu's Paste, found as the user finds it: by its text.
     const auto viaContextMenu = [](DesktopTextField& field) {

@@ -3,6 +3,7 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/TestSupport.h"
 
 #include <QItemSelection>
 #include <QPointer>
@@ -188,6 +189,7 @@ TEST(DesktopListBox, RemovingOneRowSelectsNoOther)
 // begins with one.
 TEST(DesktopListBox, ControlSpaceTogglesTheCurrentRowWithoutSearching)
 {
+    const TestSupport::KeysLetGo keys;
     DesktopListBox list;
     list.SetRowSelectionType(DesktopListBox::RowSelectionTypes::Multiple);
     for (const char* text : {"a", "b", " c", "d"}) list.AddRow(QString::fromLatin1(text));

@@ -4,6 +4,7 @@
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/SymbolDrawings.h"
 #include "platform/forms/SystemSymbols.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,6 +296,7 @@ TEST_F(MenuBarTest, OpeningAMenuSelectsTheBar)
 
 TEST_F(MenuBarTest, SharedShortcutFiresOneActionUnderTheFrontWindow)
 {
+    const TestSupport::KeysLetGo keys;
     int photoshop = 0;
     int pageSetup = 0;
     DesktopWindow* other = Open("Other");

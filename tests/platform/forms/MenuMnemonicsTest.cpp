@@ -3,6 +3,7 @@
 
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,7 @@ TEST_F(MenuMnemonics, TitlesAndItemsShowTheirLetterAndKeepTheirCaption)
 
 TEST_F(MenuMnemonics, AltAndTheLetterOpenTheMenu)
 {
+    const TestSupport::KeysLetGo keys;
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QMenu* format = bar->Child("FormatMenu")->Menu();

@@ -8,6 +8,7 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +55,7 @@ inline void Paste(QWidget* control, const QString& text)
     QApplication::clipboard()->setText(text);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    TestSupport::LetGoOfKeys();
 }
 
 // Selects the whole text of the field and types over it.
