@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Platform;
 
 namespace {
@@ -78,7 +80,10 @@ TEST(DesktopPagePanel, ShowsOnePageAndKeepsEachControlsOwnVisibility)
 
     EXPECT_THROW(panel->SetSelectedPanelIndex(3), OutOfBoundsException);
     EXPECT_THROW(panel->SetSelectedPanelIndex(-1), OutOfBoundsException);
-    EXPECT_THROW(panel->AddControl(new DesktopLabel, 3), OutOfBoundsException);
+    // A refused control stays the caller's.
+    const auto refused = std::make_unique<DesktopLabel>();
+    EXPECT_THROW(panel->AddControl(refused.get(), 3), OutOfBoundsException);
+    EXPECT_EQ(panel->PageOf(refused.get()), -1);
     EXPECT_THROW(panel->SetPanelCount(0), InvalidArgumentException);
     EXPECT_EQ(panel->SelectedPanelIndex(), 0);
 
