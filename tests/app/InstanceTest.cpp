@@ -4769,17 +4769,19 @@ TEST(Process, EveryWayOfQuittingHoldsLaterLaunchesFromItsFirstStep)
             };
         };
         QPointer<Platform::DesktopWindow> front = window.data();
+        // A progress window is its owner's to delete, closed or not.
+        QPointer<ProgressWindow::ProgressWindow> progress;
+        const auto deleteProgress = qScopeGuard([&progress] { delete progress.data(); });
         switch (c.in) {
         case In::Document: break;
         case In::Guide: front = SymbologyGuideWindow::Instance(); break;
         case In::Settings: Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings")); break;
         case In::Reference: Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedEANPrefixes")); break;
         case In::About: Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout")); break;
-        case In::Progress: {
-            auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString());
+        case In::Progress:
+            progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(10, true, QString());
             progress->Show();
             break;
-        }
         }
         if (c.in == In::Settings || c.in == In::Reference || c.in == In::About || c.in == In::Progress) {
             front = Platform::DesktopWindow::Windows().front();

@@ -89,7 +89,10 @@ struct StartedApp {
     ~StartedApp()
     {
         app.Event_Closing();
+        // As the quit closes them: those that only hide when closed (Settings) too.
+        Platform::DesktopWindow::SetApplicationQuitting(true);
         CloseAllWindows();
+        Platform::DesktopWindow::SetApplicationQuitting(false);
     }
     App app;
 };

@@ -17,6 +17,9 @@ inline void LoadApplicationFonts()
 {
     Platform::ResourceLocator::SetResourcesFolder(QDir(SourceDir()).filePath(QStringLiteral("resources")));
     OCRFonts::Load();
+    // A list of faces an earlier test took before the OCR faces were
+    // registered lacks them.
+    NimbiFont::Reload();
     ZephralFont::Reload();
 }
 

@@ -229,10 +229,13 @@ private:
 
 // What a test may change for the whole process and must put back: the key
 // modifiers the application holds as pressed (the last key event a test
-// sent leaves them), the environment, the working folder and the windows
-// shown. A test that ends with any of them changed fails, saying what it
-// left, and they are put back as they were (its windows aside), so that the
-// next test starts where the program did.
+// sent leaves them), the environment, the working folder, the windows
+// shown and the application's windows left behind hidden (one that only
+// hides when closed, such as Settings, is still the one the next test is
+// given; one its owner deletes, a progress window, stays until deleted).
+// A test that ends with any of them changed fails, saying what it left, and
+// they are put back as they were (its windows aside), so that the next test
+// starts where the program did.
 class ProcessKeptAsFound : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -240,6 +243,7 @@ public:
         mEnvironment = Environment();
         mFolder = QDir::currentPath();
         mWindows = ShownWindows();
+        mOpen = OpenWindows();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -276,6 +280,12 @@ public:
         for (const QString& window : ShownWindows()) {
             if (!mWindows.contains(window)) ADD_FAILURE() << "The test left a window shown: " << window.toStdString();
         }
+        const QStringList shown = ShownWindows();
+        for (const QString& window : OpenWindows()) {
+            if (!mOpen.contains(window) && !shown.contains(window)) {
+                ADD_FAILURE() << "The test left a window behind, hidden: " << window.toStdString();
+            }
+        }
     }
 
 private:
@@ -307,9 +317,27 @@ private:
         return shown;
     }
 
+    // Each of the application's windows still standing, shown or hidden.
+    // Those closed go with the deletions still posted.
+    static QStringList OpenWindows()
+    {
+        QStringList open;
+#ifdef QT_WIDGETS_LIB
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->inherits("Platform::DesktopWindow")) continue;
+            open << QStringLiteral("%1 at 0x%2")
+                        .arg(QString::fromLatin1(widget->metaObject()->className()))
+                        .arg(quintptr(widget), 0, 16);
+        }
+#endif
+        return open;
+    }
+
     std::map<std::string, std::string> mEnvironment;
     QString mFolder;
     QStringList mWindows;
+    QStringList mOpen;
 };
 
 // The seconds of a flag such as --hang-report-after=, taken out of the

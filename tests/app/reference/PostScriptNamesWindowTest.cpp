@@ -312,9 +312,11 @@ TEST_F(PostScriptNamesWindowTest, ClosingHidesItWhileAnotherWindowIsShown)
     // Quitting closes it, shown or hidden.
     DesktopWindow::SetApplicationQuitting(true);
     window->Close();
-    DesktopWindow::SetApplicationQuitting(false);
     EXPECT_TRUE(window->IsClosed());
-    EXPECT_NE(PostScriptNamesWindow::Instance(), window);
+    PostScriptNamesWindow* next = PostScriptNamesWindow::Instance();
+    EXPECT_NE(next, window);
+    next->Close();
+    DesktopWindow::SetApplicationQuitting(false);
 }
 
 TEST_F(PostScriptNamesWindowTest, ClosingItAsTheLastWindowShownClosesIt)

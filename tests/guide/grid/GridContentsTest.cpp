@@ -11,8 +11,11 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -43,8 +46,13 @@ QStringList PopupRows(const Platform::DesktopPopupMenu& menu)
 
 class GridContents : public ::testing::Test {
 protected:
+    ~GridContents() override
+    {
+        // A grid that no window took is the test's.
+        if (grid && !grid->parentWidget()) delete grid.data();
+    }
     void Open(int width = 799, int height = 640) { host = std::make_unique<GridTest::HostWindow>(grid, width, height); }
-    SymbologyTileGrid* grid = new SymbologyTileGrid;
+    QPointer<SymbologyTileGrid> grid = new SymbologyTileGrid;
     std::unique_ptr<GridTest::HostWindow> host;
 };
 
@@ -263,7 +271,8 @@ TEST_F(GridContents, TileList)
     grid->AddAt(3, NamedTile("Last"));
     EXPECT_EQ(Titles(grid->Tiles(false)), (std::vector<QString>{"First", "A", "B", "Last"}));
     EXPECT_TRUE(c->LayoutGridBeforePainting());
-    EXPECT_THROW(grid->AddAt(5, NamedTile("Far")), Platform::OutOfBoundsException);
+    const std::unique_ptr<SymbologyTile> far(NamedTile("Far"));
+    EXPECT_THROW(grid->AddAt(5, far.get()), Platform::OutOfBoundsException);
     EXPECT_THROW(grid->AddTile(nullptr), Platform::NilObjectException);
     EXPECT_EQ(grid->Count(false), 4) << "nothing left behind by a refused tile";
     c->grab();
