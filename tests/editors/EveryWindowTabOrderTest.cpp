@@ -219,6 +219,10 @@ TEST_F(EveryWindowTabOrderTest, TheSettingsWindowRunsDownItsPageAsShown)
 {
     // The General page: the view-mode button is no tab stop, the samples take no focus.
     Walk(SettingsWindow::Instance(), {"CheckerboardStyleMenu", "PreviewDimensionsUnitMenu"});
+    // Closing it only hid it: it closes for good as the application quits.
+    DesktopWindow::SetApplicationQuitting(true);
+    SettingsWindow::Instance()->Close();
+    DesktopWindow::SetApplicationQuitting(false);
 }
 
 TEST_F(EveryWindowTabOrderTest, TheDialogsAndToolWindows)
