@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/ProjectResources.h"
 #include "app/WebSite.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
@@ -513,10 +514,21 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
 // for; with one that lacks the OCR faces or holds one that cannot draw, which
 // of them and why, under a title that says the same thing as its text; with a
 // complete one, nothing is said of it.
+// The faces and pictures a start takes from the resources folder, taken
+// while the build's folder stands, as at every start: each is kept for the
+// run, and a start beside a missing folder would keep its stand-ins for the
+// tests after it.
+void LoadTheBuildsResources()
+{
+    OCRFonts::Load();
+    for (const QString& name : ProjectResources::PictureNames()) {
+        ProjectResources::Picture(name);
+    }
+}
+
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
-    // The faces are loaded while the resources are there, as at every start.
-    OCRFonts::Load();
+    LoadTheBuildsResources();
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/Fonts"));
     const QString notFound = QStringLiteral("Tessaly cannot find its resources folder.");
     const QString incomplete = QStringLiteral("Tessaly's resources folder is incomplete.");
@@ -625,6 +637,7 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 // is there is named the same way.
 TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
 {
+    LoadTheBuildsResources();
     const QString after = QStringLiteral(". Until the folder is in place, text in the OCR faces cannot be drawn as it "
                                          "should, and pictures and sounds are missing.");
     const QString longest = QStringLiteral("0123456789").repeated(10000);
