@@ -32,6 +32,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -358,6 +362,122 @@ std::optional<QHash<QByteArray, QList<QByteArray>>> ListeningSockets(const QByte
     return sockets;
 }
 
+// The system's diagnostics of local sockets, asked of one socket at a time
+// by its number: an exact answer, where the table above, read in pieces,
+// may pass over a line while other sockets come and go. Not usable where
+// this system has none for local sockets (the table then answers).
+class SocketDiagnostics {
+public:
+    // Opened, and asked first of a socket of this process (known), so that
+    // an answer is known to mean what it says.
+    explicit SocketDiagnostics(int known)
+    {
+        mSocket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        if (mSocket < 0) return;
+        struct stat status {};
+        int error = 0;
+        bool refused = false;
+        if (::fstat(known, &status) != 0) {
+            mFailure = Unjudged(QStringLiteral("the socket to the listener"), errno);
+        } else if (!Ask(static_cast<quint32>(status.st_ino), {}, &error, &refused)) {
+            // Where the system refuses them for local sockets, the table answers;
+            // a call that failed is told.
+            if (!refused || (error != ENOENT && error != EOPNOTSUPP && error != EPROTONOSUPPORT && error != EINVAL &&
+                             error != EACCES && error != EPERM)) {
+                mFailure = Unjudged(QStringLiteral("the system's diagnostics of sockets"), error);
+            }
+            ::close(std::exchange(mSocket, -1));
+        }
+    }
+    ~SocketDiagnostics()
+    {
+        if (mSocket >= 0) ::close(mSocket);
+    }
+    SocketDiagnostics(const SocketDiagnostics&) = delete;
+    SocketDiagnostics& operator=(const SocketDiagnostics&) = delete;
+
+    bool Usable() const { return mSocket >= 0; }
+    // Why they could not be asked where that is a failure of its own.
+    const std::optional<Judged>& Failure() const { return mFailure; }
+
+    // Whether the socket of that number listens at the path (empty: whether
+    // it answers at all); nullopt where it was not answered, error set, and
+    // refused where the system answered with it (ENOENT: no such socket,
+    // closed since it was named) rather than a call failing.
+    std::optional<bool> Ask(quint32 node, const QByteArray& path, int* error, bool* refused)
+    {
+        *refused = false;
+        struct Request {
+            nlmsghdr header;
+            unix_diag_req body;
+        } request{};
+        request.header.nlmsg_len = sizeof request;
+        request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        request.header.nlmsg_flags = NLM_F_REQUEST;
+        request.header.nlmsg_seq = ++mSequence;
+        request.body.sdiag_family = AF_UNIX;
+        request.body.udiag_states = ~0u;
+        request.body.udiag_ino = node;
+        request.body.udiag_show = UDIAG_SHOW_NAME;
+        // Any socket of that number.
+        request.body.udiag_cookie[0] = request.body.udiag_cookie[1] = ~0u;
+        sockaddr_nl kernel{};
+        kernel.nl_family = AF_NETLINK;
+        while (::sendto(mSocket, &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&kernel),
+                        sizeof kernel) < 0) {
+            if (errno != EINTR) {
+                *error = errno;
+                return std::nullopt;
+            }
+        }
+        // The system answers before the request's call returns: a reply not
+        // there is a failure, never waited for.
+        for (;;) {
+            alignas(nlmsghdr) char reply[8192];
+            ssize_t got = ::recv(mSocket, reply, sizeof reply, MSG_DONTWAIT);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                *error = errno;
+                return std::nullopt;
+            }
+            for (auto* header = reinterpret_cast<nlmsghdr*>(reply); NLMSG_OK(header, got);
+                 header = NLMSG_NEXT(header, got)) {
+                if (header->nlmsg_seq != request.header.nlmsg_seq) continue;
+                if (header->nlmsg_type == NLMSG_ERROR) {
+                    const auto* failed = static_cast<const nlmsgerr*>(NLMSG_DATA(header));
+                    *error = failed->error < 0 ? -failed->error : EPROTO;
+                    *refused = true;
+                    return std::nullopt;
+                }
+                const auto* message = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
+                if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+                    header->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)) || message->udiag_ino != node) {
+                    *error = EPROTO;
+                    return std::nullopt;
+                }
+                if (path.isEmpty()) return true;
+                // The listening state (TCP_LISTEN) and the name bound.
+                constexpr quint8 listening = 10;
+                if (message->udiag_state != listening) return false;
+                int left = static_cast<int>(header->nlmsg_len - NLMSG_LENGTH(sizeof(unix_diag_msg)));
+                for (auto* attribute = reinterpret_cast<rtattr*>(const_cast<unix_diag_msg*>(message) + 1);
+                     RTA_OK(attribute, left); attribute = RTA_NEXT(attribute, left)) {
+                    if (attribute->rta_type != UNIX_DIAG_NAME) continue;
+                    const auto* name = static_cast<const char*>(RTA_DATA(attribute));
+                    const auto size = static_cast<std::size_t>(RTA_PAYLOAD(attribute));
+                    return QByteArray(name, static_cast<qsizetype>(::strnlen(name, size))) == path;
+                }
+                return false;
+            }
+        }
+    }
+
+private:
+    int mSocket = -1;
+    quint32 mSequence = 0;
+    std::optional<Judged> mFailure;
+};
+
 // The program a process runs, as the system names it, without the mark of
 // one replaced since it started.
 std::optional<QByteArray> ProgramOf(const QByteArray& process, int* error)
@@ -374,8 +494,8 @@ std::optional<QByteArray> ProgramOf(const QByteArray& process, int* error)
 }
 
 // Whether the peer of a connected socket is the instance: a process of this
-// user's that holds the socket it listens on (one of those the system lists
-// bound at the peer's address, so that it is the one listening, not one that
+// user's that holds the socket it listens on (one the system says listens
+// at the peer's address, so that it is the one listening, not one that
 // had it listen and handed it on, nor one that took the number of one gone)
 // and the lock file open (as its holder, or trying to take it again), or one
 // removed from the lock file's path (a holder that lost it, and may not have
@@ -398,11 +518,18 @@ Judged JudgePeer(int connected, int lock, const QString& lockFile)
     if (length <= offsetof(sockaddr_un, sun_path) || address.sun_path[0] == '\0') return {};
     const QByteArray bound(address.sun_path, static_cast<qsizetype>(::strnlen(
                                                  address.sun_path, length - offsetof(sockaddr_un, sun_path))));
-    Judged failure;
-    const std::optional<QHash<QByteArray, QList<QByteArray>>> listening = ListeningSockets({bound}, &failure);
-    if (!listening) return failure;
-    const QList<QByteArray> sockets = listening->value(bound);
-    if (sockets.isEmpty()) return {};
+    // Each of the peer's sockets is asked of the system; where that cannot
+    // be done, the table names those listening at the address.
+    SocketDiagnostics diagnostics(connected);
+    if (diagnostics.Failure()) return *diagnostics.Failure();
+    QList<QByteArray> sockets;
+    if (!diagnostics.Usable()) {
+        Judged failure;
+        const std::optional<QHash<QByteArray, QList<QByteArray>>> listening = ListeningSockets({bound}, &failure);
+        if (!listening) return failure;
+        sockets = listening->value(bound);
+        if (sockets.isEmpty()) return {};
+    }
     const QByteArray process = QByteArray::number(peer.pid);
     struct stat held {};
     bool lockHeld = false;
@@ -448,6 +575,20 @@ Judged JudgePeer(int connected, int lock, const QString& lockFile)
         if (read < 0 && errno == ENOENT) continue;
         if (read < 0 && !unread) unread = Unjudged(QFile::decodeName(link), errno);
         named.resize(read > 0 && read < named.size() ? read : 0);
+        if (diagnostics.Usable() && named.startsWith("socket:[") && named.endsWith(']')) {
+            bool number = false;
+            const quint32 node = named.mid(8, named.size() - 9).toUInt(&number);
+            int error = 0;
+            bool refused = false;
+            const std::optional<bool> listens = number ? diagnostics.Ask(node, bound, &error, &refused) : false;
+            if (listens && *listens) socketHeld = true;
+            // One closed since it was named is not held.
+            if (!listens && !(refused && error == ENOENT) && !unread) {
+                unread =
+                    Unjudged(QStringLiteral("the system's diagnostics of %1").arg(QString::fromLatin1(named)), error);
+            }
+            continue;
+        }
         if (sockets.contains(named)) {
             socketHeld = true;
             continue;

@@ -269,7 +269,7 @@ private:
 // reading of a lock file, the listing of a process's descriptors, the
 // reading of one of them, or the opening of the system's table of
 // listening sockets, each time (times -1) or that many times.
-enum class Call { None, LockRead, DescriptorListing, DescriptorLink, TableRead };
+enum class Call { None, LockRead, DescriptorListing, DescriptorLink, TableRead, Diagnostics };
 struct Injected {
     Call call = Call::None;
     int error = 0;
@@ -330,6 +330,25 @@ extern "C" int open(const char* path, int flags, ...)
         return -1;
     }
     return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+// The table is read where the system's diagnostics of sockets cannot be
+// had; they are refused on the thread that fails the table's opening.
+bool AppTest::SocketDiagnosticsRefused()
+{
+    return tInjected.call == Call::TableRead;
+}
+
+// An answer of the diagnostics of sockets.
+extern "C" ssize_t recv(int descriptor, void* bytes, size_t size, int flags)
+{
+    int domain = 0;
+    socklen_t length = sizeof domain;
+    if (tInjected.call == Call::Diagnostics && ::getsockopt(descriptor, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 &&
+        domain == AF_NETLINK && Fails(Call::Diagnostics)) {
+        return -1;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_recvfrom, descriptor, bytes, size, flags, nullptr, nullptr));
 }
 
 extern "C" dirent* readdir(DIR* listing)
@@ -492,6 +511,9 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
          When::Looking},
         {"the opening of the system's table of sockets, as the launch sends", Call::TableRead, When::Sending},
         {"the opening of the system's table of sockets, at a start", Call::TableRead, When::Starting},
+        {"an answer of the system's diagnostics of sockets, as the launch looks for the holder", Call::Diagnostics,
+         When::Looking},
+        {"an answer of the system's diagnostics of sockets, as the launch sends", Call::Diagnostics, When::Sending},
     };
     const int errors[] = {EIO, EMFILE, ENFILE, ENOMEM, EACCES, EINTR};
     for (const auto& c : calls) {
@@ -573,7 +595,10 @@ TEST(SingleInstancePeer, ACallThatFailsIsToldAndNeverReadAsAnAnswer)
             } else {
                 EXPECT_FALSE(sent) << "sent where the listener could not be judged";
                 EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(error)))) << failure.toStdString();
-                EXPECT_TRUE(failure.contains(QStringLiteral("/proc/"))) << failure.toStdString();
+                EXPECT_TRUE(failure.contains(c.call == Call::Diagnostics
+                                                 ? QStringLiteral("the system's diagnostics of sockets")
+                                                 : QStringLiteral("/proc/")))
+                    << failure.toStdString();
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(received.isEmpty());
             }

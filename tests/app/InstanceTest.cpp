@@ -177,11 +177,16 @@ bool OwnFolderBeside(const QByteArray& name)
 } // namespace
 
 // Stands in for the system's call in this program, so that a test can have
-// every local socket refused, or the process killed as it asks for one.
+// every local socket refused, or the process killed as it asks for one, or
+// the system's diagnostics of sockets refused.
 extern "C" int socket(int domain, int type, int protocol) noexcept
 {
     if (domain == AF_UNIX && !sKilledBesideName.isEmpty() && OwnFolderBeside(sKilledBesideName)) {
         ::raise(SIGKILL);
+    }
+    if (domain == AF_NETLINK && AppTest::SocketDiagnosticsRefused()) {
+        errno = EPROTONOSUPPORT;
+        return -1;
     }
     if (domain == AF_UNIX && sSocketsRefused.load()) {
         ++sSocketsRefusedCount;
