@@ -540,6 +540,8 @@ Judged JudgePeer(int connected, int lock, const QString& lockFile)
         const std::optional<QByteArray> own = ProgramOf("self", &error);
         if (!own) return Unjudged(QStringLiteral("/proc/self/exe"), error);
         const std::optional<QByteArray> its = ProgramOf(process, &error);
+        // A process gone (or ended, its program let go) listens for nobody.
+        if (!its && error == ENOENT) return {};
         if (!its) return Unjudged(QStringLiteral("/proc/%1/exe").arg(peer.pid), error);
         struct stat mine {};
         struct stat theirs {};
@@ -552,6 +554,8 @@ Judged JudgePeer(int connected, int lock, const QString& lockFile)
     const QByteArray removed = QFile::encodeName(QFileInfo(lockFile).canonicalFilePath()) + " (deleted)";
     const QByteArray folder = "/proc/" + process + "/fd";
     DIR* listing = ::opendir(folder.constData());
+    // A process gone since it answered holds nothing.
+    if (!listing && errno == ENOENT) return {};
     if (!listing) return Unjudged(QFile::decodeName(folder), errno);
     const auto closed = qScopeGuard([listing] { ::closedir(listing); });
     // In this process, another descriptor than the one given.
