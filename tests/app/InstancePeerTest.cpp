@@ -4,6 +4,7 @@
 #include "platform/NameBytes.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -40,9 +41,6 @@
 
 namespace {
 
-// The file name of the instance's socket, of the form a profile's has.
-const QString kSocketFile = QStringLiteral("tessaly-0123456789abcdef");
-
 // Where another program of this user listens at the instance's name, and
 // what the holder has.
 enum class Other { Before, WhileBinding };
@@ -67,9 +65,14 @@ const Case kCases[] = {
     {"listening before the holder starts, no lock to be had", Other::Before, false, 0, true},
 };
 
+// The instance's socket in the folder, of the form a profile's has; its
+// digits are the folder's, so that the same test run beside this one (whose
+// launches look for the instance's name in every folder) names another.
 QString SocketIn(const QString& folder)
 {
-    return folder + u'/' + kSocketFile;
+    const QByteArray digits =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
+    return folder + QStringLiteral("/tessaly-") + QString::fromLatin1(digits);
 }
 
 QString LockIn(const QString& folder, bool lockless)
