@@ -510,10 +510,6 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     }
 }
 
-// Without a resources folder the user is told at start where it was looked
-// for; with one that lacks the OCR faces or holds one that cannot draw, which
-// of them and why, under a title that says the same thing as its text; with a
-// complete one, nothing is said of it.
 // The faces and pictures a start takes from the resources folder, taken
 // while the build's folder stands, as at every start: each is kept for the
 // run, and a start beside a missing folder would keep its stand-ins for the
@@ -526,6 +522,10 @@ void LoadTheBuildsResources()
     }
 }
 
+// Without a resources folder the user is told at start where it was looked
+// for; with one that lacks the OCR faces or holds one that cannot draw, which
+// of them and why, under a title that says the same thing as its text; with a
+// complete one, nothing is said of it.
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
     LoadTheBuildsResources();
