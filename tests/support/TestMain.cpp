@@ -277,10 +277,10 @@ public:
             ADD_FAILURE() << "The test left the working folder at " << QDir::currentPath().toStdString();
             QDir::setCurrent(mFolder);
         }
-        for (const QString& window : ShownWindows()) {
+        const QStringList shown = ShownWindows();
+        for (const QString& window : shown) {
             if (!mWindows.contains(window)) ADD_FAILURE() << "The test left a window shown: " << window.toStdString();
         }
-        const QStringList shown = ShownWindows();
         for (const QString& window : OpenWindows()) {
             if (!mOpen.contains(window) && !shown.contains(window)) {
                 ADD_FAILURE() << "The test left a window behind, hidden: " << window.toStdString();
