@@ -270,8 +270,9 @@ private:
 
 // A call of the system's that fails on the thread that sets it: the
 // reading of a lock file, the listing of a process's descriptors, the
-// reading of one of them, or the opening of the system's table of
-// listening sockets, each time (times -1) or that many times.
+// reading of one of them, the opening of the system's table of listening
+// sockets, or an answer of its diagnostics of sockets, each time (times -1)
+// or that many times.
 enum class Call { None, LockRead, DescriptorListing, DescriptorLink, TableRead, Diagnostics };
 struct Injected {
     Call call = Call::None;
