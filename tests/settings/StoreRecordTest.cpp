@@ -388,14 +388,9 @@ bool Names(const QString& words, const QString& key)
 
 } // namespace
 
-// The children the starts are shared among, each in a process of its own
-// (a start's preferences and record are its process's), and the file each
-// child's counts are kept in.
-int StartParts()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 2u, 6u));
-}
-
+// The file each child's counts are kept in (the starts are shared among
+// children, each in a process of its own: a start's preferences and record
+// are its process's).
 QString CountsFile(const QString& folder, int part)
 {
     return folder + QStringLiteral("/counts-%1").arg(part);
@@ -411,7 +406,7 @@ QString CountsFile(const QString& folder, int part)
 TEST(StoreRecord, ADamagedStoreIsGivenBackWholeFromItsRecordAndClaimsNothingWithoutIt)
 {
     const int part = TestSupport::ThisChildPart().part;
-    const int parts = StartParts();
+    const int parts = SettingsTest::ChildParts();
     const QMap<QString, V> values = StoreValues();
     const QByteArray saved = Platform::UserDefaultsToJson(values);
     constexpr int kTwoEditsPerLayout = 500;
@@ -557,9 +552,14 @@ TEST(StoreRecord, ADamagedStoreIsGivenBackWholeFromItsRecordAndClaimsNothingWith
                 }
                 const auto backing = std::make_shared<GivenContent>(storePath, c.content);
                 const Told told = Start(backing);
-                // Each start over the record as the store before left it.
+                // Each start over a record of the store before the edit, as
+                // Tessaly left it: its whole reading, or a start that gave
+                // it back (and wrote it again as a save writes it).
                 if (recorded) {
-                    if (ReadAll(state.Record()) != record) {
+                    const auto now =
+                        Platform::StoreRecords::Read(Platform::UserDefaultsFile(storePath).RecordedStore());
+                    const auto held = now ? Platform::UserDefaultsFromJson(now->content) : std::nullopt;
+                    if (!held || !SettingsTest::SameValues(*held, values)) {
                         WriteAll(state.Record(), record);
                     }
                 } else {
@@ -1016,7 +1016,8 @@ TEST(StoreRecord, TheDamageTheRecordAnswersGivesBackEveryValueAsTessalyLastSaved
              return QByteArray(saved).remove(line, 13);
          },
          {QStringLiteral("Key B")},
-         {kMarked, kLicence, QStringLiteral("AAA First")},
+         // (Nor under the key without its U+FEFF, as Qt's JSON reader reads it.)
+         {kMarked, QStringLiteral("Marked"), kLicence, QStringLiteral("AAA First")},
          {}},
         {"the store cut after its first entry",
          StoreValues(),
