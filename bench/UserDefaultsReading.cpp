@@ -8,12 +8,15 @@
 // lists before objects that are no entries, a long line of bytes and
 // commas where entries belong, and pairs whose values open lists never
 // closed. Then the user's store opened at a start and saved with one value
-// changed, its record kept beside it.
+// changed, its record (its content) kept beside it; and a start over the
+// store cut after its first entry, given back from its record.
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsJson.h"
 #include "platform/UserDefaultsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -187,6 +190,42 @@ void SaveTheStore(benchmark::State& state)
         }
     }
 }
-BENCHMARK(SaveTheStore)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveTheStore)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A start over the store cut after its first entry, its record standing:
+// the store given back from the record and written back (each turn over the
+// cut file again).
+void StartOverTheCutStore(benchmark::State& state)
+{
+    const SavedStore saved(state.range(0));
+    QFile file(SavedStore::Path());
+    if (!saved.Saved() || !file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the store was not saved");
+        return;
+    }
+    const QByteArray whole = file.readAll();
+    const QByteArray cut = whole.left(whole.indexOf("\n        },\n") + 12);
+    file.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile damaged(SavedStore::Path());
+        if (!damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) || damaged.write(cut) != cut.size()) {
+            state.SkipWithError("the store could not be cut");
+        }
+        damaged.close();
+        state.ResumeTiming();
+        Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(SavedStore::Path()));
+        if (!store.Problem() || store.CurrentValues().values.size() < 1) {
+            state.SkipWithError("the store was not read");
+        }
+        state.PauseTiming();
+        for (const QString& name : QDir(QFileInfo(SavedStore::Path()).absolutePath())
+                                       .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files)) {
+            QFile::remove(QFileInfo(SavedStore::Path()).absolutePath() + QLatin1Char('/') + name);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartOverTheCutStore)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -25,8 +24,7 @@ namespace Platform {
 namespace {
 
 const QString kFormat = QStringLiteral("Tessaly store record");
-constexpr int kVersion = 1;
-const char kName[] = "UserDefaults.record";
+constexpr int kVersion = 2;
 
 int& FailureForTests()
 {
@@ -44,6 +42,14 @@ QByteArray DigestOfHex(const QByteArray& bytes)
 QByteArray OfLine(const QString& store, const QByteArray& digest)
 {
     return DigestOfHex(store.toUtf8() + '\0' + digest);
+}
+
+// The record's file in the folder: named after the store, so that each
+// store (a second profile's in another configuration folder) keeps its own.
+QString RecordName(const QString& store)
+{
+    return QStringLiteral("UserDefaults-%1.record")
+        .arg(QString::fromLatin1(StoreRecord::DigestOf(store.toUtf8()).left(16).toHex()));
 }
 
 QString Words(int error)
@@ -132,14 +138,16 @@ QString StateFolder()
 
 namespace StoreRecords {
 
-QString Path()
+QString Path(const QString& store)
 {
     const QString state = StateFolder();
-    return state.isEmpty() ? QString() : state + QStringLiteral("/Tessaly/") + QLatin1String(kName);
+    return state.isEmpty() ? QString() : state + QStringLiteral("/Tessaly/") + RecordName(store);
 }
 
-// The record's form: the hexadecimal digest of the rest and a line end;
-// OfLine and a line end; the record as one line of JSON.
+// The record's form: the hexadecimal digest of the two lines after it and a
+// line end; OfLine and a line end; the record's head (its content's digest
+// among it) as one line of JSON and a line end; the content's bytes as they
+// are.
 std::optional<StoreRecord> Read(const QString& store, QString* why)
 {
     const auto none = [&](QString words) -> std::optional<StoreRecord> {
@@ -148,7 +156,7 @@ std::optional<StoreRecord> Read(const QString& store, QString* why)
         }
         return std::nullopt;
     };
-    const QString path = Path();
+    const QString path = Path(store);
     if (path.isEmpty()) {
         return none(QStringLiteral("there is no state folder"));
     }
@@ -159,39 +167,45 @@ std::optional<StoreRecord> Read(const QString& store, QString* why)
     if (S_ISLNK(info.st_mode)) {
         return none(QStringLiteral("the record is a link"));
     }
-    // A record holds the keys of a store within its limit, and little more.
-    const auto contents = RegularFile::Read(path, 2 * UserDefaultsFile::MaxBytes);
+    // A record holds a store read whole, and its head.
+    const auto contents = RegularFile::Read(path, UserDefaultsFile::MaxSalvagedBytes + 4096);
     if (!contents.Ok()) {
         return none(contents.error.isEmpty() ? QStringLiteral("the record cannot be read") : contents.error);
     }
-    const qsizetype lineEnd = contents.bytes.indexOf('\n');
-    const QByteArray rest = lineEnd < 0 ? QByteArray() : contents.bytes.mid(lineEnd + 1);
-    if (lineEnd < 0 || contents.bytes.left(lineEnd) != DigestOfHex(rest) || rest.indexOf('\n') < 0) {
+    const QByteArrayView bytes(contents.bytes);
+    const qsizetype first = bytes.indexOf('\n');
+    const qsizetype second = first < 0 ? -1 : bytes.indexOf('\n', first + 1);
+    const qsizetype third = second < 0 ? -1 : bytes.indexOf('\n', second + 1);
+    if (third < 0 || bytes.first(first) != DigestOfHex(bytes.sliced(first + 1, third - first).toByteArray())) {
         return none(QStringLiteral("the record is damaged"));
     }
-    const QJsonObject object = QJsonDocument::fromJson(rest.mid(rest.indexOf('\n') + 1)).object();
-    const QByteArray digest = QByteArray::fromHex(object.value(QStringLiteral("digest")).toString().toLatin1());
-    if (object.value(QStringLiteral("format")).toString() != kFormat ||
-        object.value(QStringLiteral("version")).toInt() != kVersion || digest.size() != 32 ||
-        !object.value(QStringLiteral("keys")).isArray()) {
+    const QJsonObject head =
+        QJsonDocument::fromJson(bytes.sliced(second + 1, third - second - 1).toByteArray()).object();
+    StoreRecord record{head.value(QStringLiteral("store")).toString(),
+                       QByteArray::fromHex(head.value(QStringLiteral("digest")).toString().toLatin1()),
+                       bytes.sliced(third + 1).toByteArray()};
+    if (head.value(QStringLiteral("format")).toString() != kFormat ||
+        head.value(QStringLiteral("version")).toInt() != kVersion || record.digest.size() != 32 ||
+        record.digest != StoreRecord::DigestOf(record.content) ||
+        bytes.sliced(first + 1, second - first - 1) != OfLine(record.store, record.digest)) {
         return none(QStringLiteral("the record is damaged"));
     }
-    StoreRecord record{object.value(QStringLiteral("store")).toString(), digest, {}};
     if (record.store != store) {
         return none(QStringLiteral("the record is of another store"));
-    }
-    for (const QJsonValue& key : object.value(QStringLiteral("keys")).toArray()) {
-        if (!key.isString()) {
-            return none(QStringLiteral("the record is damaged"));
-        }
-        record.keys << key.toString();
     }
     return record;
 }
 
+bool Stands(const QString& store)
+{
+    const QString path = Path(store);
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool Holds(const QString& store, const QByteArray& digest)
 {
-    const QString path = Path();
+    const QString path = Path(store);
     struct stat info {};
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
@@ -208,7 +222,7 @@ QString Write(const StoreRecord& record)
     if (folder.isEmpty()) {
         return why;
     }
-    const QString path = folder + QLatin1Char('/') + QLatin1String(kName);
+    const QString path = folder + QLatin1Char('/') + RecordName(record.store);
     const QByteArray name = QFile::encodeName(path);
     const auto fail = [&](const QString& words) {
         Forget(name);
@@ -240,11 +254,10 @@ QString Write(const StoreRecord& record)
     object.insert(QStringLiteral("version"), kVersion);
     object.insert(QStringLiteral("store"), record.store);
     object.insert(QStringLiteral("digest"), QString::fromLatin1(record.digest.toHex()));
-    object.insert(QStringLiteral("keys"), QJsonArray::fromStringList(record.keys));
-    const QByteArray rest =
-        OfLine(record.store, record.digest) + '\n' + QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray head =
+        OfLine(record.store, record.digest) + '\n' + QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     try {
-        BarcodeOutput::Support::WriteReplacing(path, DigestOfHex(rest) + '\n' + rest);
+        BarcodeOutput::Support::WriteReplacing(path, DigestOfHex(head) + '\n' + head + record.content);
     } catch (const IOException& failure) {
         return fail(failure.Message());
     }

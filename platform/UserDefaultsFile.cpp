@@ -166,10 +166,15 @@ QString UserDefaultsFile::Write(const QByteArray& bytes)
 
 QString UserDefaultsFile::RecordedStore() const
 {
-    // The user's own store alone: one in another file (a tool's) never takes
-    // its record's place.
-    const QString path = QFileInfo(mPath).absoluteFilePath();
-    return path == QFileInfo(DefaultPath()).absoluteFilePath() ? path : QString();
+    // The user's own store alone (a tool's keeps none), by its folder's
+    // canonical path where it stands: one record for one store, however its
+    // folder is reached.
+    const QFileInfo file(mPath);
+    if (file.absoluteFilePath() != QFileInfo(DefaultPath()).absoluteFilePath()) {
+        return {};
+    }
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
 }
 
 QString UserDefaultsFile::AsideName() const

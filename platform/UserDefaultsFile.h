@@ -76,8 +76,8 @@ public:
     QString MoveAside() override;
     QString CopyAside() override;
     QString AsideFailure() const override { return mAsideFailure; }
-    // The file's absolute path, where it is the user's store (DefaultPath):
-    // no record is kept of another.
+    // The file's path, its folder's canonical where it stands, where it is
+    // the user's store (DefaultPath): no record is kept of another.
     QString RecordedStore() const override;
 
 private:

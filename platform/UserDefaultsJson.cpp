@@ -565,7 +565,7 @@ public:
         }
     }
 
-    std::optional<UserDefaultsReading> Run(QString* error);
+    std::optional<UserDefaultsReading> Run(QString* error, bool census);
 
 private:
     enum class Outcome : std::uint8_t { Kept, NotUtf8, Fault, Unreadable };
@@ -680,6 +680,10 @@ private:
     const qsizetype mSize;
     std::vector<bool> mBad; // empty when every byte is UTF-8
     qsizetype mBadCount = 0;
+    // A fault JSON's grammar lets stand (a key twice in a nested object, a
+    // number above every double, half of a surrogate pair) met in a
+    // document read whole.
+    bool mWholeHeld = false;
     qsizetype mBadInEntriesSetAside = 0;
     qsizetype mPos = 0;
     qsizetype mEnd = mSize;     // where the value being read must end
@@ -1849,6 +1853,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                     return fail();
                 }
                 mLenient = false;
+                mWholeHeld = mWholeHeld || mHeld.has_value();
                 entry.keyRead = true;
                 entry.placed = true;
                 Settle(entry, json);
@@ -1894,6 +1899,7 @@ bool StoreReader::ReadWhole(qsizetype from, std::optional<QString>& format, std:
                 return fail();
             }
             mLenient = false;
+            mWholeHeld = mWholeHeld || mHeld.has_value();
             Entry& entry = strays.emplace_back();
             entry.name = name;
             entry.keyRead = true;
@@ -2883,7 +2889,7 @@ QString StoreReader::RawKey(qsizetype open) const
     return key;
 }
 
-std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
+std::optional<UserDefaultsReading> StoreReader::Run(QString* error, bool census)
 {
     auto fail = [error](const QString& why) -> std::optional<UserDefaultsReading> {
         if (error) {
@@ -3173,7 +3179,8 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
     }
     reading.droppedNotUtf8 = reading.dropped.size();
     reading.dropped << others;
-    if (!whole) {
+    reading.jsonWhole = whole && mBadCount == 0 && !mWholeHeld;
+    if (!whole && census) {
         // What no entry read still holds of values: named, or counted.
         QStringList why;
         Census(reading.values, reading.dropped, why, reading.lostWithoutKey);
@@ -3194,9 +3201,9 @@ std::optional<UserDefaultsReading> StoreReader::Run(QString* error)
 
 } // namespace
 
-std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)
+std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error, bool census)
 {
-    return StoreReader(bytes).Run(error);
+    return StoreReader(bytes).Run(error, census);
 }
 
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error)

@@ -96,6 +96,10 @@ struct UserDefaultsReading {
     qsizetype lostWithoutKey = 0;
     bool bytesLeftOut = false; // such bytes outside every value were left out
     bool otherVersion = false;
+    // The content is JSON whole, in UTF-8, no key twice in an object at any
+    // depth, no number above every double nor half of a surrogate pair: read
+    // as it stands, each member of its values an entry kept or named.
+    bool jsonWhole = false;
     // Each fault but those bytes, in words with the byte it stands at: those
     // of the values not read, in their order, then those between the entries,
     // then one around the values.
@@ -114,6 +118,10 @@ struct UserDefaultsReading {
 // Nullopt only for content that is not a store document at all (neither the
 // format read with the values after it, nor an entry found). The error names
 // the first fault or the other version; those bytes the reading itself tells.
-std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr);
+// Without census, what the bytes no entry was read from still show of values
+// (their key lines, their members) is not looked for: where a record of
+// the content stands, it tells what the damage cost.
+std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr,
+                                                               bool census = true);
 
 } // namespace Platform

@@ -43,33 +43,6 @@ QString KeysInMessage(const QStringList& keys, qsizetype most)
     return list;
 }
 
-// Whether the content is the document the writer writes of the values but
-// for one run of bytes, on either side, that holds no quote or backslash,
-// and on the content's side no closing bracket either: every text of the
-// content, keys and all, stands where the writer's does, and the run is
-// no remnant of an entry (whose object ends in a brace), so that no entry
-// can have been in it but those read.
-bool WrittenButForOneRun(const QByteArray& content, const QMap<QString, UserDefaultsValue>& values)
-{
-    const QByteArray written = UserDefaultsToJson(values);
-    const qsizetype shorter = std::min(content.size(), written.size());
-    qsizetype head = 0;
-    while (head < shorter && content[head] == written[head]) {
-        ++head;
-    }
-    qsizetype tail = 0;
-    while (tail < shorter - head && content[content.size() - 1 - tail] == written[written.size() - 1 - tail]) {
-        ++tail;
-    }
-    const auto run = [head, tail](const QByteArray& bytes) {
-        return QByteArrayView(bytes).sliced(head, bytes.size() - head - tail);
-    };
-    const auto holdsAny = [](QByteArrayView bytes, QByteArrayView of) {
-        return std::any_of(bytes.cbegin(), bytes.cend(), [of](char c) { return of.contains(c); });
-    };
-    return !holdsAny(run(content), "\"\\}]") && !holdsAny(run(written), "\"\\");
-}
-
 } // namespace
 
 void UserDefaultsStore::SetWorthOfKeys(WorthOfKey worth)
@@ -117,10 +90,19 @@ void UserDefaultsStore::LoadFromBacking()
     }
     QString error = read.error;
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
-        if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
+        const QString recorded = mBacking->RecordedStore();
+        // Where a record stands, it tells what damage cost: the reading does
+        // not look for what the bytes no entry was read from still show.
+        const bool recordStands = !recorded.isEmpty() && StoreRecords::Stands(recorded);
+        auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error, !recordStands);
+        if (recordStands && (!reading || !reading->jsonWhole)) {
+            if (GiveBackRecorded(recorded, reading)) {
+                return;
+            }
+            reading = UserDefaultsFromJsonKeeping(read.bytes, &error);
+        }
+        if (reading) {
             mValues = std::move(reading->values);
-            const QMap<QString, UserDefaultsValue> readValues = mValues;
-            const QString recorded = mBacking->RecordedStore();
             // The limit is judged on the bytes a save would write of what was
             // read, whatever the file's form: past it, values are set aside,
             // those the application needs last, until the rest fits with room.
@@ -129,22 +111,8 @@ void UserDefaultsStore::LoadFromBacking()
                 // Nothing lost; a file past the limit is written again within it.
                 mDirty = read.bytes.size() > UserDefaultsFile::MaxBytes;
                 // Content read whole is what the store is known to hold.
-                if (!recorded.isEmpty() && !StoreRecords::Holds(recorded, StoreRecord::DigestOf(read.bytes))) {
-                    KeepRecord(read.bytes, readValues.keys());
-                }
+                KeepRecord(read.bytes);
                 return;
-            }
-            // Held against what the store was known to hold, where that is
-            // known: each key of the record neither read nor named is lost.
-            const auto record = recorded.isEmpty() ? std::nullopt : StoreRecords::Read(recorded);
-            QStringList lostSinceRecord;
-            if (record) {
-                const QSet<QString> named(reading->dropped.cbegin(), reading->dropped.cend());
-                for (const QString& key : record->keys) {
-                    if (!readValues.contains(key) && !named.contains(key)) {
-                        lostSinceRecord << key;
-                    }
-                }
             }
             // The values set aside named (the old content kept beside the
             // file holds them all).
@@ -159,10 +127,6 @@ void UserDefaultsStore::LoadFromBacking()
             if (const qsizetype others = reading->dropped.size() - reading->droppedNotUtf8; others > 1) {
                 why << QStringLiteral("set aside as unreadable: %1")
                            .arg(KeysInMessage(reading->dropped.last(others), SetAsideLogged));
-            }
-            if (!lostSinceRecord.isEmpty()) {
-                why << QStringLiteral("lost since the store was last written or read whole: %1")
-                           .arg(KeysInMessage(lostSinceRecord, SetAsideLogged));
             }
             if (reading->bytesLeftOut) {
                 why << QStringLiteral("bytes that are not UTF-8 outside the values left out");
@@ -180,11 +144,7 @@ void UserDefaultsStore::LoadFromBacking()
             if (mProblem->keptAt.isEmpty()) {
                 mProblem->keptFailure = mBacking->AsideFailure();
             }
-            mProblem->recorded = record.has_value();
-            mProblem->lostSinceRecord = std::move(lostSinceRecord);
-            if (!record && reading->dropped.isEmpty() && reading->lostWithoutKey == 0) {
-                mProblem->shownWhole = WrittenButForOneRun(read.bytes, readValues);
-            }
+            mProblem->jsonWhole = reading->jsonWhole;
             mDirty = !mProblem->keptAt.isEmpty();
             mUncopied = mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
@@ -299,7 +259,7 @@ bool UserDefaultsStore::Synchronize()
         mWriteFailure = failure;
         return false;
     }
-    KeepRecord(bytes, written.keys());
+    KeepRecord(bytes);
     if (!refused.isEmpty()) {
         mValues = std::move(written);
         qCWarning(lcUserDefaults, "User defaults are written to %s without the values it cannot hold (%s)%s",
@@ -313,13 +273,82 @@ bool UserDefaultsStore::Synchronize()
     return true;
 }
 
-void UserDefaultsStore::KeepRecord(const QByteArray& bytes, const QStringList& keys)
+bool UserDefaultsStore::GiveBackRecorded(const QString& recorded, const std::optional<UserDefaultsReading>& reading)
+{
+    QString why;
+    const auto record = StoreRecords::Read(recorded, &why);
+    // A record of content that no longer reads whole is of none.
+    auto values = record ? UserDefaultsFromJson(record->content, &why) : std::nullopt;
+    if (!values) {
+        qCWarning(lcUserDefaults, "The record of what %s held is not used (%s)",
+                  qUtf8Printable(NameInMessage(mBacking->Location())), qUtf8Printable(MessageText(why)));
+        return false;
+    }
+    mValues = std::move(*values);
+    mProblem = LoadProblem{false, {}, {}, mBacking->CopyAside(), {}};
+    mProblem->fromRecord = true;
+    for (auto it = mValues.cbegin(); it != mValues.cend(); ++it) {
+        if (!reading || !reading->values.contains(it.key()) || !(reading->values.value(it.key()) == *it)) {
+            mProblem->givenBack << it.key();
+        }
+    }
+    if (reading) {
+        QSet<QString> named;
+        for (const QStringList& keys : {reading->values.keys(), reading->dropped}) {
+            for (const QString& key : keys) {
+                if (!mValues.contains(key) && !named.contains(key)) {
+                    named.insert(key);
+                    mProblem->unrecordedKeys << key;
+                }
+            }
+        }
+    }
+    QStringList told;
+    if (!mProblem->givenBack.isEmpty()) {
+        told << QStringLiteral("given back as last saved: %1").arg(KeysInMessage(mProblem->givenBack, SetAsideLogged));
+    }
+    if (!mProblem->unrecordedKeys.isEmpty()) {
+        told << QStringLiteral("set aside, held by the damaged file alone: %1")
+                    .arg(KeysInMessage(mProblem->unrecordedKeys, SetAsideLogged));
+    }
+    if (told.isEmpty()) {
+        told << QStringLiteral("every value as last saved");
+    }
+    if (mProblem->keptAt.isEmpty()) {
+        mProblem->keptFailure = mBacking->AsideFailure();
+        qCWarning(lcUserDefaults,
+                  "User defaults in %s damaged, given back from their record (%s); no copy could be "
+                  "kept (%s)",
+                  qUtf8Printable(NameInMessage(mBacking->Location())),
+                  qUtf8Printable(MessageText(told.join(QStringLiteral("; ")))),
+                  qUtf8Printable(MessageText(mProblem->keptFailure)));
+    } else {
+        qCWarning(lcUserDefaults, "User defaults in %s damaged, given back from their record (%s); kept as %s",
+                  qUtf8Printable(NameInMessage(mBacking->Location())),
+                  qUtf8Printable(MessageText(told.join(QStringLiteral("; ")))),
+                  qUtf8Printable(NameInMessage(mProblem->keptAt)));
+    }
+    // Written back at once, once the damaged file is kept.
+    mDirty = true;
+    mUncopied = mProblem->keptAt.isEmpty();
+    if (!mUncopied) {
+        Synchronize();
+    }
+    return true;
+}
+
+void UserDefaultsStore::KeepRecord(const QByteArray& bytes)
 {
     const QString store = mBacking->RecordedStore();
     if (store.isEmpty()) {
         return;
     }
-    const QString failure = StoreRecords::Write({store, StoreRecord::DigestOf(bytes), keys});
+    // A record of these bytes stands already (a save of the content it gave back).
+    const QByteArray digest = StoreRecord::DigestOf(bytes);
+    if (StoreRecords::Holds(store, digest)) {
+        return;
+    }
+    const QString failure = StoreRecords::Write({store, digest, bytes});
     if (!failure.isEmpty() && !mRecordFailureLogged) {
         mRecordFailureLogged = true;
         qCWarning(lcUserDefaults,

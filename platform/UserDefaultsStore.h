@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsJson.h"
 #include "platform/UserDefaultsValue.h"
 
 #include <QByteArray>
@@ -61,16 +62,19 @@ public:
     // that the log names; it counts the others.
     static constexpr qsizetype SetAsideLogged = 20;
 
-    // Reads the backing at once. Every value that reads is kept; when some do
-    // not (or the content is of another version), a copy of the content is kept
-    // beside it and the store is saved without them at the next Synchronize.
-    // A fault in the content (bytes that are not UTF-8, a fault of JSON, a
-    // cut) costs only the values whose entries hold it, every entry before a
-    // cut kept, each value lost named (UserDefaultsFromJsonKeeping). What
-    // the damaged bytes no longer show (entries cut off, key lines lost) is
-    // known only from the record of the content last written or read whole
-    // (StoreRecord.h), which each save and each whole reading of the user's
-    // store keeps: its keys not read are named (LoadProblem::lostSinceRecord).
+    // Reads the backing at once. Content that is JSON whole is read as it
+    // stands (the user's own edits): every value that reads is kept; when
+    // some do not (or the content is of another version), a copy of the
+    // content is kept beside it and the store is saved without them at the
+    // next Synchronize. Damaged content (not JSON whole) of the user's store
+    // whose record stands (StoreRecord.h: the content each save and each
+    // whole reading keeps) is given back as the record holds it: a copy of
+    // the damaged file kept beside it and the store written back at once,
+    // each value the file held otherwise or not at all named, and each key
+    // only the damaged file shows set aside and named. Without a record, a
+    // fault in the content (bytes that are not UTF-8, a fault of JSON, a
+    // cut) costs only the values whose entries hold it, every entry before
+    // a cut kept, each value lost named (UserDefaultsFromJsonKeeping).
     // Content whose values would pass UserDefaultsFile::MaxBytes as a save
     // writes them (whatever form the file has) is read the same way, with only
     // the values set aside (and named) that must go for the rest to be
@@ -116,15 +120,15 @@ public:
         // The values lost whose key the file no longer holds, counted
         // (UserDefaultsReading::lostWithoutKey).
         qsizetype lostWithoutKey = 0;
-        // Whether a record of this store stood (StoreRecord.h), kept by the
-        // save or the whole reading before; then the keys it holds that were
-        // neither read nor named among droppedKeys, in its order.
-        bool recorded = false;
-        QStringList lostSinceRecord{};
-        // Without such a record, whether the content is shown to have held
-        // no value but those read: it is the document the writer writes of
-        // them but for one run of bytes that holds no quote or backslash.
-        bool shownWhole = false;
+        // Whether the content was JSON whole: read as it stands, what it
+        // holds known exactly.
+        bool jsonWhole = false;
+        // Whether the values were given back from the record of the store
+        // (StoreRecord.h); then those the file held otherwise or not at all,
+        // and the keys only the damaged file shows, set aside.
+        bool fromRecord = false;
+        QStringList givenBack{};
+        QStringList unrecordedKeys{};
         // Where the old content could not be kept, why not in the system's
         // words, where known.
         QString keptFailure{};
@@ -181,9 +185,12 @@ public:
 
 private:
     void LoadFromBacking();
+    // Gives the store back as its record holds it, over damaged content and
+    // what could be read of it; false where no usable record stands.
+    bool GiveBackRecorded(const QString& recorded, const std::optional<UserDefaultsReading>& reading);
     // Keeps the record of content written or read whole; a record that
     // cannot be kept is logged once, and changes nothing else.
-    void KeepRecord(const QByteArray& bytes, const QStringList& keys);
+    void KeepRecord(const QByteArray& bytes);
     // Sets aside the values the file form cannot keep RoomAfterSetAside under
     // the limit, each value taken by worth and kept when it still fits: their
     // keys (the least worth and the largest first), and the bytes of the file

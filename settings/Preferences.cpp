@@ -427,46 +427,54 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
         return std::nullopt;
     }
     const auto& problem = *store->Problem();
-    // With a record of the store, the values lost are its keys not read;
-    // values found without their key are counted beyond those.
-    const qsizetype withoutKeyCount =
-        problem.recorded ? std::max<qsizetype>(0, problem.lostWithoutKey - problem.lostSinceRecord.size())
-                         : problem.lostWithoutKey;
+    // The box names the first few keys of a kind and counts the rest, so
+    // that it stays within the screen however many there are; the old file
+    // keeps them.
+    const auto named = [](const QStringList& keys) {
+        const qsizetype shown = std::min(keys.size(), kSetAsideNamed);
+        QStringList quoted;
+        for (qsizetype i = 0; i < shown; ++i) {
+            quoted << Platform::QuotedInMessage(keys[i]);
+        }
+        QString list = quoted.join(QStringLiteral(", "));
+        if (const qsizetype others = keys.size() - shown; others > 0) {
+            list += QStringLiteral(" and %1 other %2")
+                        .arg(Platform::CountInMessage(others),
+                             others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+        }
+        return list;
+    };
     LoadNotice notice;
     if (problem.wholeContent) {
         notice.message = QStringLiteral("Your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
-    } else if (problem.droppedKeys.isEmpty() && problem.lostSinceRecord.isEmpty() && withoutKeyCount == 0 &&
-               problem.setAsideKeys.isEmpty()) {
+    } else if (problem.fromRecord && (!problem.givenBack.isEmpty() || !problem.unrecordedKeys.isEmpty())) {
+        // Given back from the record of what Tessaly last saved or read whole.
+        notice.message = QStringLiteral("Some of your preferences could not be read.");
+        notice.explanation = QStringLiteral("Tessaly keeps every value as it last saved the file.");
+        if (!problem.givenBack.isEmpty()) {
+            notice.explanation +=
+                QStringLiteral(" Given back as Tessaly last saved it: %1.").arg(named(problem.givenBack));
+        }
+        if (!problem.unrecordedKeys.isEmpty()) {
+            notice.explanation += QStringLiteral(" Set aside, since only the damaged file holds them: %1.")
+                                      .arg(named(problem.unrecordedKeys));
+        }
+    } else if (problem.droppedKeys.isEmpty() && problem.lostWithoutKey == 0 && problem.setAsideKeys.isEmpty()) {
         // Faults that cost no value (between the entries, around them, of
-        // another version), as the record or the content itself shows it.
+        // another version): known of content given back from the record or
+        // read as JSON whole; of other damage, only what could be read.
         notice.message = QStringLiteral("Your preferences file is not as Tessaly writes it.");
         notice.explanation =
-            problem.recorded || problem.shownWhole
+            problem.fromRecord || problem.jsonWhole
                 ? QStringLiteral("Tessaly keeps every value in it.")
                 : QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether the "
                                  "damaged part held others.");
     } else {
         notice.message = QStringLiteral("Some of your preferences could not be read.");
-        // The box names the first few set aside and counts the rest, so that
-        // it stays within the screen however many there are; the old file
-        // keeps them.
-        const auto named = [](const QStringList& keys) {
-            const qsizetype shown = std::min(keys.size(), kSetAsideNamed);
-            QStringList quoted;
-            for (qsizetype i = 0; i < shown; ++i) {
-                quoted << Platform::QuotedInMessage(keys[i]);
-            }
-            QString list = quoted.join(QStringLiteral(", "));
-            if (const qsizetype others = keys.size() - shown; others > 0) {
-                list += QStringLiteral(" and %1 other %2")
-                            .arg(Platform::CountInMessage(others),
-                                 others == 1 ? QStringLiteral("value") : QStringLiteral("values"));
-            }
-            return list;
-        };
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
         // Values whose key line is lost are counted, as they cannot be named.
+        const qsizetype withoutKeyCount = problem.lostWithoutKey;
         const QString withoutKey =
             withoutKeyCount == 0 ? QString()
                                  : QStringLiteral("%1 %2 whose key is lost")
@@ -478,10 +486,6 @@ std::optional<LoadNotice> StoreNotice(const std::shared_ptr<Platform::UserDefaul
                 unreadable += QStringLiteral("; and ") + withoutKey;
             }
             notice.explanation += QStringLiteral(" Set aside as unreadable: %1.").arg(unreadable);
-        }
-        if (!problem.lostSinceRecord.isEmpty()) {
-            notice.explanation += QStringLiteral(" Lost since Tessaly last saved or read the file: %1.")
-                                      .arg(named(problem.lostSinceRecord));
         }
         if (!problem.setAsideKeys.isEmpty()) {
             notice.explanation +=

@@ -11,6 +11,7 @@
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
 #include "platform/ResourceLocator.h"
+#include "platform/StoreRecord.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/forms/DesktopButton.h"
@@ -433,6 +434,9 @@ TEST(Startup, AValueWithAByteNotUtf8CostsOnlyItselfAndTheLicenceIsNotAskedAgain)
         QFile file(store);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
+        // A file Tessaly never saw (no record of it stands): every value it
+        // can read is kept.
+        ASSERT_TRUE(QFile::remove(Platform::StoreRecords::Path(Platform::UserDefaultsFile(store).RecordedStore())));
     }
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);

@@ -933,7 +933,8 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
             const QString keptAt = folder + QLatin1Char('/') + kept.first();
             EXPECT_EQ(notice->explanation,
                       c.named.isEmpty()
-                          ? QStringLiteral("Tessaly keeps every value in it. The old preferences file is kept as "
+                          ? QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether "
+                                           "the damaged part held others. The old preferences file is kept as "
                                            "\"%1\".")
                                 .arg(keptAt)
                           : QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "

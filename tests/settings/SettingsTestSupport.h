@@ -13,7 +13,10 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +71,12 @@ inline bool SameValues(const QMap<QString, Platform::UserDefaultsValue>& a,
     return a.keys() == b.keys() && std::all_of(a.keyValueBegin(), a.keyValueEnd(), [&b](const auto& entry) {
                return SameValue(entry.second, b.value(entry.first));
            });
+}
+
+// The children a test's cases are shared among, run side by side.
+inline int ChildParts()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 2u, 6u));
 }
 
 // Points the user's configuration folder at a fresh temporary folder for the

@@ -17,13 +17,16 @@
 #include <QJsonObject>
 
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
+#include <sys/wait.h>
 #include <tuple>
 
 // The entries Python's json module finds in each document, or a skip.
@@ -642,10 +645,45 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     int told = 0;
     int readOtherwise = 0; // stores left whole not read as they stand
     QString withoutPython; // why Python's json cannot judge those
+    // The cases shared among children run side by side, each judging every
+    // parts-th case: the parent runs none itself and adds their tables up.
+    const int part = TestSupport::ThisChildPart().part;
+    const int parts = SettingsTest::ChildParts();
+    std::size_t index = 0;
+    if (part < 0) {
+        const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/cells-XXXXXX"));
+        ASSERT_TRUE(folder.isValid());
+        std::vector<std::unique_ptr<TestSupport::TestChild>> children;
+        for (int p = 0; p < parts; ++p) {
+            children.push_back(std::make_unique<TestSupport::TestChild>(p, folder.path()));
+        }
+        for (int p = 0; p < parts; ++p) {
+            const int status = children[std::size_t(p)]->Wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << p << ": " << status;
+            QFile file(folder.path() + QStringLiteral("/cells-%1").arg(p));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "child " << p << " told nothing";
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            ASSERT_GE(lines.size(), qsizetype(table.size()) + 2);
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                const QList<QByteArray> f = lines[qsizetype(i)].split(' ');
+                ASSERT_EQ(f.size(), 9);
+                Cell& cell = table[i];
+                int* const fields[] = {&cell.cases,    &cell.lost,   &cell.unnamed, &cell.licenceLost, &cell.phantoms,
+                                       &cell.misnamed, &cell.untrue, &cell.keyLeft, &cell.whole};
+                for (int k = 0; k < 9; ++k) {
+                    *fields[k] += f[k].toInt();
+                }
+            }
+            readOtherwise += lines[qsizetype(table.size())].toInt();
+            if (!lines[qsizetype(table.size()) + 1].isEmpty()) {
+                withoutPython = QString::fromUtf8(lines[qsizetype(table.size()) + 1]);
+            }
+        }
+    }
 
     // The layouts without indentation after the others, each case of those
     // as it was.
-    for (const bool unindented : {false, true}) {
+    for (const bool unindented : part < 0 ? std::vector<bool>{} : std::vector<bool>{false, true}) {
         for (const bool membersNamed : {false, true}) {
             const QByteArray saved = ApplicationStore(membersNamed);
             const QJsonDocument parsed = QJsonDocument::fromJson(saved);
@@ -811,13 +849,18 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                     // The damages of two edits that leave JSON whole, as
                     // Python reads them: made first from the same state.
                     const std::mt19937 state = random;
+                    // (This child's share of them alone.)
                     std::vector<QByteArray> candidates;
+                    std::size_t candidateIndex = index;
                     for (int kind = 0; kind < kinds; ++kind) {
                         for (int turn = 0; turn < casesPerRow; ++turn) {
                             Damages damage{edits(Kind(kind))};
                             std::sort(damage.edits.begin(), damage.edits.end(),
                                       [](const Edit& a, const Edit& b) { return a.from < b.from; });
                             const QByteArray content = damage.Applied(original);
+                            if (content == original || candidateIndex++ % std::size_t(parts) != std::size_t(part)) {
+                                continue;
+                            }
                             if ((Kind(kind) == Kind::LineMoved || Kind(kind) == Kind::TwoFaults) &&
                                 QJsonDocument::fromJson(content).isObject()) {
                                 candidates.push_back(content);
@@ -842,7 +885,7 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                             std::sort(damage.edits.begin(), damage.edits.end(),
                                       [](const Edit& a, const Edit& b) { return a.from < b.from; });
                             const QByteArray content = damage.Applied(original);
-                            if (content == original) {
+                            if (content == original || index++ % std::size_t(parts) != std::size_t(part)) {
                                 continue;
                             }
                             ++cell.cases;
@@ -1038,6 +1081,22 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
                 }
             }
         }
+    }
+    if (part >= 0) {
+        QByteArray cells;
+        for (const Cell& cell : table) {
+            for (const int n : {cell.cases, cell.lost, cell.unnamed, cell.licenceLost, cell.phantoms, cell.misnamed,
+                                cell.untrue, cell.keyLeft, cell.whole}) {
+                cells += QByteArray::number(n) + ' ';
+            }
+            cells.chop(1);
+            cells += '\n';
+        }
+        cells += QByteArray::number(readOtherwise) + '\n' + withoutPython.toUtf8() + '\n';
+        QFile file(TestSupport::ThisChildPart().folder + QStringLiteral("/cells-%1").arg(part));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(cells), cells.size());
+        return;
     }
     // Kind x layout, then each store's shape, over the others.
     const char* const shapeNames[] = {"the application's store", "  its members reversed", "members' names",

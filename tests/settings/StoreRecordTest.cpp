@@ -1,9 +1,9 @@
-// The notice of a damaged store held against what Tessaly knows the store
-// held: the record its save, or its whole reading, keeps in the state
-// folder. One and two edits over every layout of a store, each applied to a
-// store Tessaly wrote or read whole (its record as that left it) and to one
-// it never saw; the store before the edit and Python's json on what the
-// edit leaves are the oracle.
+// A damaged store given back as Tessaly last saved it: the record its save,
+// or its whole reading, keeps of its content in the state folder. One and
+// two edits over every layout of a store, each applied to a store Tessaly
+// wrote or read whole (its record as that left it) and to one it never
+// saw; the store before the edit and Python's json on what the edit leaves
+// are the oracle.
 #include "SettingsTestSupport.h"
 
 #include "platform/MessageText.h"
@@ -12,6 +12,7 @@
 #include "platform/UserDefaultsJson.h"
 #include "settings/Preferences.h"
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,8 +25,11 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 using SettingsTest::Pieces;
 using SettingsTest::TemporaryConfig;
@@ -56,8 +60,12 @@ public:
         }
     }
     QString Path() const { return mDir.path(); }
-    // The record's file, as the store keeps it.
-    QString Record() const { return mDir.path() + QStringLiteral("/Tessaly/UserDefaults.record"); }
+    // The record's file of the user's store, as the store keeps it.
+    QString Record() const
+    {
+        return Platform::StoreRecords::Path(
+            Platform::UserDefaultsFile(Platform::UserDefaultsFile::DefaultPath()).RecordedStore());
+    }
 
 private:
     QTemporaryDir mDir;
@@ -92,24 +100,30 @@ public:
     }
     QString MoveAside() override { return Location() + QStringLiteral(".damaged-moved"); }
     QString CopyAside() override { return Location() + QStringLiteral(".damaged-copy"); }
+    const QByteArray& Content() const { return mContent; }
 
 private:
     QByteArray mContent;
 };
 
 // What a start over the content tells: whether the store had a problem,
-// whether nothing of it could be used, and the notice's words.
+// whether nothing of it could be used, the notice's words, and the values
+// the store holds after it.
 struct Told {
     bool problem = false;
     bool wholeContent = false;
     QString words;
+    QMap<QString, V> values{};
 };
 
 Told Start(const std::shared_ptr<Platform::UserDefaultsBacking>& backing)
 {
     Platform::UserDefaultsStore::SetWorthOfKeys(&P::WorthOfKey);
     auto store = std::make_shared<Platform::UserDefaultsStore>(backing);
-    Told told{store->Problem().has_value(), store->Problem() && store->Problem()->wholeContent, {}};
+    Told told{store->Problem().has_value(),
+              store->Problem() && store->Problem()->wholeContent,
+              {},
+              store->CurrentValues().values};
     P::Load(std::make_shared<Defaults::NSUserDefaults>(store));
     if (const auto notice = P::TakeLoadNotice()) {
         told.words = notice->message + QLatin1Char(' ') + notice->explanation;
@@ -367,20 +381,6 @@ private:
     std::mt19937& mRandom;
 };
 
-// The keys of the store before the edit that the reading of what the edit
-// leaves does not hold.
-QStringList LostKeys(const QStringList& before, const QByteArray& content)
-{
-    const auto reading = Platform::UserDefaultsFromJsonKeeping(content);
-    QStringList lost;
-    for (const QString& key : before) {
-        if (!reading || !reading->values.contains(key)) {
-            lost << key;
-        }
-    }
-    return lost;
-}
-
 bool Names(const QString& words, const QString& key)
 {
     return words.contains(Platform::QuotedInMessage(key));
@@ -388,34 +388,33 @@ bool Names(const QString& words, const QString& key)
 
 } // namespace
 
+// The file each child's counts are kept in (the starts are shared among
+// children, each in a process of its own: a start's preferences and record
+// are its process's).
+QString CountsFile(const QString& folder, int part)
+{
+    return folder + QStringLiteral("/counts-%1").arg(part);
+}
+
 // Every edit of one kind at every place, and thousands of two edits at
 // once, over every layout of a store, applied to the store as Tessaly wrote
 // or read it whole (its record as that left it) and to the same store never
-// seen. With the record, every key of the store before the edit that is not
-// read is named, and the notice says every value is kept only where none is
-// lost. Without, it never says so of a damaged file that lost one, unless
-// the file is shown a store once its one fault is taken out: the other edit
-// alone leaves a store, as Python's json reads it, of exactly the keys read.
-TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothingWithoutIt)
+// seen. Where Python's json does not read what the edit leaves as a store
+// (damage, not the user's own edits): with the record, the store holds
+// every value of the store before the edit and nothing else, and is written
+// back so at once; without, the notice never says every value is kept.
+TEST(StoreRecord, ADamagedStoreIsGivenBackWholeFromItsRecordAndClaimsNothingWithoutIt)
 {
-    TemporaryConfig config;
-    TemporaryState state;
-    P::SetSavingHeld(true);
-    const auto restore = qScopeGuard([] {
-        P::Release();
-        P::SetSavingHeld(false);
-    });
+    const int part = TestSupport::ThisChildPart().part;
+    const int parts = SettingsTest::ChildParts();
     const QMap<QString, V> values = StoreValues();
     const QByteArray saved = Platform::UserDefaultsToJson(values);
-    const QString storePath = config.StoreFile();
     constexpr int kTwoEditsPerLayout = 500;
     const unsigned seed = 20270104;
-    std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
 
     struct Case {
         int layout;
-        bool two;
         const char* what;
         std::vector<Edit> edits;
         QByteArray content;
@@ -426,44 +425,98 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
         originals.push_back(InLayout(saved, layout));
         Edits edits(originals.back(), random);
         for (auto& [what, one] : edits.OneEach()) {
-            cases.push_back({layout, false, what, one, Applied(originals.back(), one)});
+            cases.push_back({layout, what, one, Applied(originals.back(), one)});
         }
         for (int k = 0; k < kTwoEditsPerLayout; ++k) {
             const auto two = edits.Two();
-            cases.push_back({layout, true, "two edits", two, Applied(originals.back(), two)});
+            cases.push_back({layout, "two edits", two, Applied(originals.back(), two)});
         }
     }
-    // The store before the edit, as Python reads each layout.
-    QString pythonWhy;
-    const auto before = TestSupport::PythonJsonStores(originals, &pythonWhy);
-    if (!before) {
-        GTEST_SKIP() << "Python's json module is the oracle here: " << pythonWhy.toStdString();
-    }
-    std::vector<QStringList> beforeKeys;
-    for (const auto& store : *before) {
-        ASSERT_TRUE(store.has_value());
-        QStringList keys;
-        for (const auto& member : store->values) {
-            keys << member.first;
-        }
-        ASSERT_EQ(keys.size(), values.size());
-        beforeKeys.push_back(keys);
-    }
-
+    // Each row's counts: the starts, those over a store Python reads whole
+    // (the user's own edits, read as they stand), and those failing.
     struct Count {
         int cases = 0;
-        int stores = 0;   // left a store read whole: nothing to tell
-        int untold = 0;   // a key lost and not named (with the record)
-        int untrue = 0;   // every value said kept, one lost
-        int kept = 0;     // every value said kept
-        int doubtful = 0; // untrue without the record, unless shown
-        int failed = 0;   // starts told untold or untrue
+        int stores = 0;
+        int lost = 0;      // with the record, a value of the store before not held as it was
+        int invented = 0;  // with the record, a key the store before did not hold
+        int unwritten = 0; // with the record, the store not written back at once
+        int untrue = 0;    // without, every value said kept
     };
     std::map<std::string, Count> table;
-    // Without the record, the claims of two edits that lost a key, to be
-    // asked of Python: the case, and which edit alone is asked.
-    std::vector<std::pair<std::size_t, std::size_t>> asked;
-    std::vector<QByteArray> askedDocuments;
+    if (part < 0) {
+        std::printf("seed %u, %zu edited stores, %d children\n", seed, cases.size(), parts);
+        const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/counts-XXXXXX"));
+        ASSERT_TRUE(folder.isValid());
+        std::vector<std::unique_ptr<TestSupport::TestChild>> children;
+        for (int p = 0; p < parts; ++p) {
+            children.push_back(std::make_unique<TestSupport::TestChild>(p, folder.path()));
+        }
+        for (int p = 0; p < parts; ++p) {
+            const int status = children[std::size_t(p)]->Wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << p << ": " << status;
+            const QByteArray counts = ReadAll(CountsFile(folder.path(), p));
+            if (counts.startsWith("skip ")) {
+                GTEST_SKIP() << "Python's json module is the oracle here: " << counts.mid(5).toStdString();
+            }
+            for (const QByteArray& line : counts.split('\n')) {
+                const QList<QByteArray> fields = line.split('\t');
+                if (fields.size() != 7) {
+                    continue;
+                }
+                Count& count = table[fields[0].toStdString()];
+                count.cases += fields[1].toInt();
+                count.stores += fields[2].toInt();
+                count.lost += fields[3].toInt();
+                count.invented += fields[4].toInt();
+                count.unwritten += fields[5].toInt();
+                count.untrue += fields[6].toInt();
+            }
+        }
+        Count total;
+        std::printf("%-44s %6s %6s %6s %8s %9s %6s\n", "record, layout, edit", "cases", "stores", "lost", "invented",
+                    "unwritten", "untrue");
+        for (const auto& [row, count] : table) {
+            std::printf("%-44s %6d %6d %6d %8d %9d %6d\n", row.c_str(), count.cases, count.stores, count.lost,
+                        count.invented, count.unwritten, count.untrue);
+            total.cases += count.cases;
+            total.stores += count.stores;
+            total.lost += count.lost;
+            total.invented += count.invented;
+            total.unwritten += count.unwritten;
+            total.untrue += count.untrue;
+        }
+        std::printf("%d starts: %d over a store read whole; %d losing a value, %d inventing a key, %d not written back "
+                    "with the record; %d untrue of every value kept without\n",
+                    total.cases, total.stores, total.lost, total.invented, total.unwritten, total.untrue);
+        EXPECT_EQ(total.cases, 2 * int(cases.size()));
+        EXPECT_EQ(total.lost, 0);
+        EXPECT_EQ(total.invented, 0);
+        EXPECT_EQ(total.unwritten, 0);
+        EXPECT_EQ(total.untrue, 0);
+        return;
+    }
+
+    // This child's share of the cases.
+    TemporaryConfig config;
+    TemporaryState state;
+    P::SetSavingHeld(true);
+    const auto restore = qScopeGuard([] {
+        P::Release();
+        P::SetSavingHeld(false);
+    });
+    const QString storePath = config.StoreFile();
+    std::vector<std::size_t> share;
+    std::vector<QByteArray> shared;
+    for (std::size_t i = std::size_t(part); i < cases.size(); i += std::size_t(parts)) {
+        share.push_back(i);
+        shared.push_back(cases[i].content);
+    }
+    QString pythonWhy;
+    const auto python = TestSupport::PythonJsonStores(shared, &pythonWhy);
+    if (!python) {
+        WriteAll(CountsFile(TestSupport::ThisChildPart().folder, part), "skip " + pythonWhy.toUtf8());
+        return;
+    }
     int failures = 0;
     for (const bool recorded : {true, false}) {
         for (int layout = 0; layout < int(std::size(kLayoutNames)); ++layout) {
@@ -474,9 +527,7 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
             if (recorded) {
                 if (layout == 0) {
                     Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(storePath));
-                    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                        store.SetObject(it.key(), it.value());
-                    }
+                    store.RestoreValues({values, true});
                     ASSERT_TRUE(store.Synchronize());
                     ASSERT_EQ(ReadAll(storePath), saved);
                 } else {
@@ -485,131 +536,82 @@ TEST(StoreRecord, ADamagedStoresNoticeNamesEveryKeyTheRecordHeldAndClaimsNothing
                     ASSERT_FALSE(store.Problem().has_value());
                 }
                 record = ReadAll(state.Record());
+                ASSERT_FALSE(record.isEmpty());
             }
-            for (std::size_t i = 0; i < cases.size(); ++i) {
-                const Case& c = cases[i];
+            for (std::size_t s = 0; s < share.size(); ++s) {
+                const Case& c = cases[share[s]];
                 if (c.layout != layout) {
                     continue;
                 }
                 Count& count =
                     table[std::string(recorded ? "record, " : "none, ") + kLayoutNames[layout] + ", " + c.what];
                 ++count.cases;
-                // A store read whole has nothing to tell.
-                if (const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
-                    reading && reading->Complete()) {
+                if ((*python)[s]) {
                     ++count.stores;
                     continue;
                 }
-                const Told told = Start(std::make_shared<GivenContent>(storePath, c.content));
-                if (!told.problem) {
-                    // A store read whole is what the record is made of.
-                    ++count.stores;
-                    if (recorded) {
+                const auto backing = std::make_shared<GivenContent>(storePath, c.content);
+                const Told told = Start(backing);
+                // Each start over a record of the store before the edit, as
+                // Tessaly left it: its whole reading, or a start that gave
+                // it back (and wrote it again as a save writes it).
+                if (recorded) {
+                    const auto now =
+                        Platform::StoreRecords::Read(Platform::UserDefaultsFile(storePath).RecordedStore());
+                    const auto held = now ? Platform::UserDefaultsFromJson(now->content) : std::nullopt;
+                    if (!held || !SettingsTest::SameValues(*held, values)) {
                         WriteAll(state.Record(), record);
-                    } else {
-                        QFile::remove(state.Record());
                     }
-                    continue;
+                } else {
+                    QFile::remove(state.Record());
                 }
-                if (told.wholeContent) {
-                    continue; // nothing kept, and said so
-                }
-                const QStringList lost = LostKeys(beforeKeys[std::size_t(layout)], c.content);
-                const bool allKept = told.words.contains(kEveryValueKept);
-                count.kept += allKept ? 1 : 0;
-
                 const auto fail = [&](const char* how) {
                     if (++failures <= 12) {
                         ADD_FAILURE() << (recorded ? "with the record, " : "without a record, ") << c.what << " in the "
                                       << kLayoutNames[layout] << " layout at byte " << c.edits[0].from << ": " << how
-                                      << "; lost " << lost.join(u'|').toStdString()
                                       << "\ntold: " << told.words.toStdString() << "\nthere: "
                                       << c.content.mid(std::max<qsizetype>(0, c.edits[0].from - 60), 160).toStdString();
                     }
                 };
                 if (recorded) {
-                    const bool untold = std::any_of(lost.cbegin(), lost.cend(),
-                                                    [&](const QString& key) { return !Names(told.words, key); });
-                    if (untold) {
-                        ++count.untold;
-                        fail("a key lost is not named");
+                    const bool lost = std::any_of(values.keyValueBegin(), values.keyValueEnd(), [&](const auto& entry) {
+                        return !told.values.contains(entry.first) ||
+                               !SettingsTest::SameValue(told.values.value(entry.first), entry.second);
+                    });
+                    const bool invented = std::any_of(told.values.keyBegin(), told.values.keyEnd(),
+                                                      [&](const QString& key) { return !values.contains(key); });
+                    count.lost += lost ? 1 : 0;
+                    count.invented += invented ? 1 : 0;
+                    if (lost || invented) {
+                        fail(lost ? "a value not given back" : "a key invented");
                     }
-                    if (allKept && !lost.isEmpty()) {
-                        ++count.untrue;
-                        fail("every value said kept");
+                    if (backing->Content() != saved) {
+                        ++count.unwritten;
+                        fail("not written back at once");
                     }
-                    count.failed += untold || (allKept && !lost.isEmpty()) ? 1 : 0;
-                } else if (allKept && !lost.isEmpty()) {
-                    if (!c.two) {
-                        ++count.failed;
-                        ++count.untrue;
-                        fail("every value said kept");
-                    } else {
-                        ++count.doubtful;
-                        for (std::size_t half = 0; half < 2; ++half) {
-                            asked.emplace_back(i, half);
-                            askedDocuments.push_back(Applied(originals[std::size_t(layout)], {c.edits[half]}));
-                        }
-                    }
+                } else if (told.words.contains(kEveryValueKept)) {
+                    ++count.untrue;
+                    fail("every value said kept");
                 }
             }
         }
     }
-    // Shown a store once one fault is taken out: the other edit alone
-    // leaves one, of exactly the keys read.
-    const auto shown = TestSupport::PythonJsonStores(askedDocuments, &pythonWhy);
-    ASSERT_TRUE(shown.has_value()) << pythonWhy.toStdString();
-    for (std::size_t a = 0; a < asked.size(); a += 2) {
-        const Case& c = cases[asked[a].first];
-        const auto reading = Platform::UserDefaultsFromJsonKeeping(c.content);
-        const auto keysOf = [&](const std::optional<TestSupport::PythonJsonStore>& store) {
-            QSet<QString> keys;
-            for (const auto& member : store->values) {
-                keys.insert(member.first);
-            }
-            return keys;
-        };
-        const QStringList readKeys = reading ? reading->values.keys() : QStringList();
-        const QSet<QString> read(readKeys.cbegin(), readKeys.cend());
-        const bool justified =
-            ((*shown)[a] && keysOf((*shown)[a]) == read) || ((*shown)[a + 1] && keysOf((*shown)[a + 1]) == read);
-        if (!justified) {
-            Count& count = table[std::string("none, ") + kLayoutNames[c.layout] + ", two edits"];
-            ++count.untrue;
-            ++count.failed;
-            if (++failures <= 24) {
-                ADD_FAILURE() << "without a record, two edits in the " << kLayoutNames[c.layout]
-                              << " layout said every value kept, neither fault alone leaving a store of the keys "
-                                 "read:\n"
-                              << c.content.toStdString();
-            }
-        }
-    }
-    Count total;
-    std::printf("%-44s %6s %6s %6s %6s %6s\n", "record, layout, edit", "cases", "stores", "untold", "untrue", "kept");
+    QByteArray counts;
     for (const auto& [row, count] : table) {
-        std::printf("%-44s %6d %6d %6d %6d %6d\n", row.c_str(), count.cases, count.stores, count.untold, count.untrue,
-                    count.kept);
-        total.cases += count.cases;
-        total.stores += count.stores;
-        total.untold += count.untold;
-        total.untrue += count.untrue;
-        total.failed += count.failed;
+        counts += QByteArray::fromStdString(row) + '\t' + QByteArray::number(count.cases) + '\t' +
+                  QByteArray::number(count.stores) + '\t' + QByteArray::number(count.lost) + '\t' +
+                  QByteArray::number(count.invented) + '\t' + QByteArray::number(count.unwritten) + '\t' +
+                  QByteArray::number(count.untrue) + '\n';
     }
-    std::printf("%d starts: %d over a store read whole, %d losing a key untold, %d untrue of every value kept; %d "
-                "failing\n",
-                total.cases, total.stores, total.untold, total.untrue, total.failed);
-    EXPECT_EQ(total.untold, 0);
-    EXPECT_EQ(total.untrue, 0);
+    WriteAll(CountsFile(TestSupport::ThisChildPart().folder, part), counts);
 }
 
 // The faults of the kind that costs no value or hides what it cost, each
 // started over with the record of the store as its save left it and
-// without one: a cut after the first entry names every entry after it with
-// the record and claims none kept without; a fault that leaves the writer's
-// document but for a run of punctuation (shown whole) keeps every value
-// either way.
-TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEveryValue)
+// without one: with the record, every value comes back as saved, those the
+// file no longer shows named; without, the notice never says every value is
+// kept.
+TEST(StoreRecord, ACutAfterTheFirstEntryIsGivenBackFromTheRecordAndNeverToldAsKeepingEveryValue)
 {
     TemporaryConfig config;
     TemporaryState state;
@@ -629,21 +631,20 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
     const qsizetype firstEnd = saved.indexOf("\n        },\n") + 12;
     const qsizetype secondKey = saved.indexOf("\"Key 01\"");
     const Case cases[] = {
-        {"a cut after the first entry", saved.left(firstEnd), "Lost since Tessaly last saved or read the file",
-         nullptr},
+        {"a cut after the first entry", saved.left(firstEnd), "Given back as Tessaly last saved it: ", nullptr},
         {"a cut inside the second entry's key", saved.left(secondKey + 3),
-         "Lost since Tessaly last saved or read the file", nullptr},
+         "Given back as Tessaly last saved it: ", nullptr},
         // (Without the record, a stray brace may be all an entry left.)
         {"the line ending the first entry repeated", QByteArray(saved).insert(firstEnd, "        },\n"),
          "Tessaly keeps every value in it.", nullptr},
         {"the first entry's lines but the last deleted",
          QByteArray(saved).remove(saved.indexOf("        \"Key 00\""),
                                   firstEnd - 11 - saved.indexOf("        \"Key 00\"")),
-         "Lost since Tessaly last saved or read the file", nullptr},
+         "Given back as Tessaly last saved it: ", nullptr},
         {"a comma missing between two entries", QByteArray(saved).remove(firstEnd - 2, 1),
-         "Tessaly keeps every value in it.", "Tessaly keeps every value in it."},
+         "Tessaly keeps every value in it.", "Tessaly keeps every value it could read in it"},
         {"the document's closing brace cut", saved.left(saved.lastIndexOf('}')), "Tessaly keeps every value in it.",
-         "Tessaly keeps every value in it."},
+         "Tessaly keeps every value it could read in it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -671,6 +672,7 @@ TEST(StoreRecord, ACutAfterTheFirstEntryIsToldFromTheRecordAndNeverAsKeepingEver
                 EXPECT_FALSE(told.words.contains(kEveryValueKept)) << told.words.toStdString();
             }
             if (recorded) {
+                EXPECT_TRUE(SettingsTest::SameValues(told.values, values));
                 for (auto it = values.cbegin(); it != values.cend(); ++it) {
                     // The notice names twenty and counts the others.
                     if (!reading->values.contains(it.key()) && it.key() < QStringLiteral("Key 20")) {
@@ -727,17 +729,18 @@ TEST(StoreRecord, ARecordThatCannotBeKeptOrReadTellsNoWorseThanNone)
          },
          [] {}},
         {"the record gone", [] {}, [&] { ASSERT_TRUE(QFile::remove(state.Record())); }},
-        {"the record of another store", [] {},
+        {"the record of another store at its name", [] {},
          [&] {
-             const QByteArray record = ReadAll(state.Record());
-             ASSERT_TRUE(record.contains(
-                 QJsonDocument(QJsonArray{config.StoreFile()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)));
-             // The user's store in another configuration folder.
+             const QString ours = state.Record();
+             // The user's store in another configuration folder, its record
+             // put at this one's name.
              TemporaryConfig other;
              Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(other.StoreFile()));
              store.SetObject(QStringLiteral("Other"), V::Boolean(true));
              ASSERT_TRUE(store.Synchronize());
-             ASSERT_NE(ReadAll(state.Record()), record);
+             ASSERT_NE(state.Record(), ours);
+             ASSERT_TRUE(QFile::remove(ours));
+             ASSERT_TRUE(QFile::rename(state.Record(), ours));
          }},
         {"the record damaged", [] {},
          [&] {
@@ -814,10 +817,12 @@ TEST(StoreRecord, TheRecordIsPrivateAndNeverFollowsALink)
     ASSERT_EQ(::lstat(QFile::encodeName(state.Record()).constData(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    const auto record = Platform::StoreRecords::Read(QFileInfo(config.StoreFile()).absoluteFilePath());
+    const auto record = Platform::StoreRecords::Read(Platform::UserDefaultsFile(config.StoreFile()).RecordedStore());
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->keys, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(record->content, ReadAll(config.StoreFile()));
     EXPECT_EQ(record->digest, Platform::StoreRecord::DigestOf(ReadAll(config.StoreFile())));
+    ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(state.Record()).absolutePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
     // A store in another file (a tool's) keeps none in its place.
     {
         const QByteArray before = ReadAll(state.Record());
@@ -901,4 +906,201 @@ TEST(StoreRecord, ACopyAsideThatFailsIsToldAsItself)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(ReadAll(folder + QLatin1Char('/') + kept.first()), damaged);
     EXPECT_NE(ReadAll(config.StoreFile()), damaged);
+}
+
+namespace {
+
+// A start of the application over the user's store in its file: the values
+// the store holds, the file's bytes right after it, the notice's words and
+// whether the licence stands accepted.
+struct Started {
+    QMap<QString, V> values;
+    QByteArray file;
+    QString words;
+    bool licence = false;
+};
+
+Started StartOverTheFile(const QString& path)
+{
+    Platform::UserDefaultsStore::SetWorthOfKeys(&P::WorthOfKey);
+    auto store = std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path));
+    Started started{store->CurrentValues().values, ReadAll(path), {}, false};
+    P::Load(std::make_shared<Defaults::NSUserDefaults>(store));
+    if (const auto notice = P::TakeLoadNotice()) {
+        started.words = notice->message + QLatin1Char(' ') + notice->explanation;
+    }
+    started.licence = P::LicenseAgreement2023();
+    P::Release();
+    return started;
+}
+
+// The damaged copies kept beside the store's file.
+QStringList DamagedCopies(const QString& path)
+{
+    const QFileInfo file(path);
+    return QDir(file.absolutePath()).entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+} // namespace
+
+// Damage the record answers, each over a store Tessaly saved or read whole:
+// a run deleted inside a nested dictionary, a delete that joins a member's
+// name to the next key's, a key beginning with U+FEFF beside a damaged
+// entry, the store cut after its first entry, a second profile's store on
+// the same state folder saved between. Every value comes back as it was,
+// written back at once with the damaged file kept beside it, the licence
+// accepted; the values the file held otherwise are named and those it
+// kept are not; no key that only the damage made is stored.
+TEST(StoreRecord, TheDamageTheRecordAnswersGivesBackEveryValueAsTessalyLastSavedIt)
+{
+    TemporaryState state;
+    const auto release = qScopeGuard([] { P::Release(); });
+    const QString kZy = QStringLiteral("Zy Dict");
+    const QString kMarked = QStringLiteral("\uFEFFMarked");
+    const auto valuesWith = [&](std::initializer_list<std::pair<QString, V>> more) {
+        QMap<QString, V> values;
+        values.insert(kLicence, V::Boolean(true));
+        values.insert(QStringLiteral("AAA First"), V::String(QStringLiteral("first")));
+        values.insert(QStringLiteral("Key B"), V::Boolean(true));
+        for (const auto& [key, value] : more) {
+            values.insert(key, value);
+        }
+        return values;
+    };
+    struct Case {
+        const char* what;
+        QMap<QString, V> values;
+        bool readWhole; // the record kept by a start over the file, else by a save
+        std::function<QByteArray(const QByteArray&)> damage;
+        QStringList named;   // given back
+        QStringList unnamed; // kept as the file holds them
+        QString invented;    // a key the damage shows and the store must not hold
+    };
+    const Case cases[] = {
+        {"a run deleted inside a nested dictionary",
+         valuesWith({{kZy, V::Dictionary({{QStringLiteral("key"),
+                                           V::Dictionary({{QStringLiteral("a"), V::Boolean(true)},
+                                                          {QStringLiteral("b"), V::String(QStringLiteral("x"))}})},
+                                          {QStringLiteral("z"), V::Integer(3)}})}}),
+         true,
+         [&](const QByteArray& saved) {
+             const qsizetype from = saved.indexOf("\"key\": \"key\"", saved.indexOf("\"Zy Dict\""));
+             const qsizetype to =
+                 saved.indexOf('{', saved.indexOf("\"value\": [", saved.indexOf("\"kind\": \"dictionary\"", from))) + 1;
+             return QByteArray(saved).remove(from, to - from);
+         },
+         {kZy},
+         {kLicence, QStringLiteral("AAA First"), QStringLiteral("Key B")},
+         {}},
+        {"a member's name joined to the next key",
+         valuesWith({{QStringLiteral("VersionHistoryLast"), V::String(QStringLiteral("3.2.1.0"))},
+                     {QStringLiteral("VersionHistoryMax"), V::String(QStringLiteral("3.2.1.0"))},
+                     {QStringLiteral("VersionHistoryMin"), V::String(QStringLiteral("3.2.1.0"))}}),
+         true,
+         [](const QByteArray& saved) {
+             const qsizetype from = saved.indexOf("\"value", saved.indexOf("\"VersionHistoryLast\"")) + 6;
+             const qsizetype to = saved.indexOf("\"Ver", from) + 4;
+             QByteArray damaged = QByteArray(saved).remove(from, to - from);
+             EXPECT_TRUE(damaged.contains("\"valuesionHistoryMax\": {"));
+             return damaged;
+         },
+         {QStringLiteral("VersionHistoryLast"), QStringLiteral("VersionHistoryMax")},
+         {kLicence, QStringLiteral("VersionHistoryMin")},
+         QStringLiteral("valuesionHistoryMax")},
+        {"a key beginning with U+FEFF beside a damaged entry",
+         valuesWith({{kMarked, V::Boolean(true)}}),
+         false,
+         [](const QByteArray& saved) {
+             const qsizetype key = saved.indexOf("\"Key B\"");
+             const qsizetype line = saved.indexOf("\"value\": true", key);
+             return QByteArray(saved).remove(line, 13);
+         },
+         {QStringLiteral("Key B")},
+         // (Nor under the key without its U+FEFF, as Qt's JSON reader reads it.)
+         {kMarked, QStringLiteral("Marked"), kLicence, QStringLiteral("AAA First")},
+         {}},
+        {"the store cut after its first entry",
+         StoreValues(),
+         true,
+         [](const QByteArray& saved) { return saved.left(saved.indexOf("\n        },\n") + 12); },
+         {kLicence, QStringLiteral("Zoom")},
+         {QStringLiteral("AAA Marker")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool otherProfile : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (otherProfile ? ", another profile's store saved since" : ""));
+            TemporaryConfig config;
+            const QByteArray saved = Platform::UserDefaultsToJson(c.values);
+            if (c.readWhole) {
+                WriteAll(config.StoreFile(), saved);
+                ASSERT_FALSE(
+                    Platform::UserDefaultsStore(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()))
+                        .Problem()
+                        .has_value());
+            } else {
+                Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(config.StoreFile()));
+                store.RestoreValues({c.values, true});
+                ASSERT_TRUE(store.Synchronize());
+                ASSERT_EQ(ReadAll(config.StoreFile()), saved);
+            }
+            if (otherProfile) {
+                // The second profile's own configuration folder, the state
+                // folder the same.
+                TemporaryConfig other;
+                Platform::UserDefaultsStore store(std::make_shared<Platform::UserDefaultsFile>(other.StoreFile()));
+                store.SetObject(QStringLiteral("Other"), V::Boolean(true));
+                ASSERT_TRUE(store.Synchronize());
+            }
+            const QByteArray damaged = c.damage(saved);
+            ASSERT_FALSE(QJsonDocument::fromJson(damaged).isObject()) << "damage, not an edit";
+            WriteAll(config.StoreFile(), damaged);
+            const Started started = StartOverTheFile(config.StoreFile());
+            EXPECT_TRUE(SettingsTest::SameValues(started.values, c.values)) << started.words.toStdString();
+            EXPECT_EQ(started.file, saved) << "written back at once";
+            const QStringList copies = DamagedCopies(config.StoreFile());
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(ReadAll(QFileInfo(config.StoreFile()).absolutePath() + QLatin1Char('/') + copies.first()),
+                      damaged);
+            EXPECT_TRUE(started.licence) << "the licence window comes again";
+            EXPECT_TRUE(started.words.contains(QStringLiteral("Given back as Tessaly last saved it: ")))
+                << started.words.toStdString();
+            for (const QString& key : c.named) {
+                EXPECT_TRUE(Names(started.words, key)) << key.toStdString() << ": " << started.words.toStdString();
+            }
+            for (const QString& key : c.unnamed) {
+                EXPECT_FALSE(Names(started.words, key)) << key.toStdString() << ": " << started.words.toStdString();
+            }
+            if (!c.invented.isEmpty()) {
+                EXPECT_FALSE(started.values.contains(c.invented));
+                EXPECT_FALSE(
+                    Platform::UserDefaultsFromJson(started.file).value_or(QMap<QString, V>{}).contains(c.invented));
+            }
+        }
+    }
+}
+
+// Without a record, the last entry deleted whole and its comma left: every
+// value the file shows is kept, and the notice says no more than that.
+TEST(StoreRecord, WithoutARecordTheLastEntryDeletedIsNeverToldAsKeepingEveryValue)
+{
+    TemporaryState state;
+    TemporaryConfig config;
+    const auto release = qScopeGuard([] { P::Release(); });
+    QMap<QString, V> values;
+    values.insert(kLicence, V::Boolean(true));
+    values.insert(QStringLiteral("Key B"), V::String(QStringLiteral("b")));
+    values.insert(QStringLiteral("Zz Last"), V::Boolean(true));
+    const QByteArray saved = Platform::UserDefaultsToJson(values);
+    const qsizetype from = saved.lastIndexOf("\n        \"Zz Last\"") + 1;
+    const qsizetype to = saved.indexOf("\n        }\n", from) + 11;
+    const QByteArray damaged = QByteArray(saved).remove(from, to - from);
+    ASSERT_TRUE(damaged.contains("},\n    },"));
+    WriteAll(config.StoreFile(), damaged);
+    ASSERT_FALSE(QFileInfo::exists(state.Record()));
+    const Started started = StartOverTheFile(config.StoreFile());
+    EXPECT_FALSE(started.words.contains(kEveryValueKept)) << started.words.toStdString();
+    EXPECT_TRUE(started.words.contains(QStringLiteral("Tessaly keeps every value it could read in it")))
+        << started.words.toStdString();
+    EXPECT_EQ(started.values.keys(), (QStringList{QStringLiteral("Key B"), kLicence}));
 }
