@@ -106,8 +106,8 @@ TEST(RenderToolListing, AListingOfItsWorkFolderThatFailsIsToldAsItselfAndLeavesT
     old.write("the old file");
     old.close();
     const QString injected = dir.filePath("injected.txt");
-    const TracedRun failed = Traced(strace, injected, {"-e", QStringLiteral("inject=getdents64:error=EIO:when=%1").arg(*number)},
-                              arguments);
+    const TracedRun failed =
+        Traced(strace, injected, {"-e", QStringLiteral("inject=getdents64:error=EIO:when=%1").arg(*number)}, arguments);
     const QStringList failedCalls = CallsOf(injected);
     if (failedCalls.filter(QStringLiteral("(INJECTED)")).isEmpty())
         GTEST_SKIP() << "strace cannot inject a failure here: " << failed.error.toStdString();
@@ -116,10 +116,10 @@ TEST(RenderToolListing, AListingOfItsWorkFolderThatFailsIsToldAsItselfAndLeavesT
                 failedCalls[*number - 1].contains(QLatin1String("(INJECTED)")))
         << failedCalls.join('\n').toStdString();
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.error.toStdString(), ("tessaly-render: Cannot write " + Platform::NameInMessage(out) +
-                                           ": the folder it was written in cannot be read (" +
-                                           QString::fromLocal8Bit(std::strerror(EIO)) + ")\n")
-                                              .toStdString());
+    EXPECT_EQ(failed.error.toStdString(),
+              ("tessaly-render: Cannot write " + Platform::NameInMessage(out) +
+               ": the folder it was written in cannot be read (" + QString::fromLocal8Bit(std::strerror(EIO)) + ")\n")
+                  .toStdString());
     EXPECT_EQ(ReadBytes(out), "the old file");
     EXPECT_EQ(Entries(dir.filePath("out")), QStringList{"x.png"});
 }

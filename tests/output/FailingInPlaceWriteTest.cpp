@@ -7,8 +7,9 @@
 // over the user's file where the file system renames. The file system is
 // the oracle: the user's file and a live writer's beside it stay as they
 // were; the write either ends whole or fails in the failure's own words,
-// never as a name taken where no other file took it; and a file it leaves
-// at the name is told as kept.
+// never as a name taken where no other file took it; a file it leaves at
+// the name is told as kept; and each line a save's sweep says names only
+// what stands, once, in whole sentences.
 
 #include "platform/Errors.h"
 #include "platform/ReplacingFiles.h"
@@ -102,7 +103,8 @@ public:
     // Writes x.bmp: the message of the failure, or nothing.
     std::optional<QString> Run(const BarcodeOutput::FileSystemCalls& calls) const
     {
-        // What a save's sweep keeps is another table's (the failing sweeps').
+        // What a save's sweep keeps, judged by Problems.
+        TestSupport::KeptLines().clear();
         const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         try {
@@ -158,6 +160,10 @@ public:
             }
         }
         expected.sort();
+        // Each line of the save's sweep names only what stands, once, in whole sentences.
+        QStringList named;
+        const std::string lines = TestSupport::KeptLinesProblems(mDir.path(), TestSupport::KeptLines(), {}, named);
+        if (!lines.empty()) problems += "its sweep " + lines;
         // What the write left of its own hidden files goes with the next
         // sweep, which keeps the live writer's.
         BarcodeOutput::RemoveLeftovers(mDir.path());
@@ -261,17 +267,6 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
     EXPECT_EQ(problems, "");
 }
 
-namespace {
-
-QStringList gLines;
-
-void CatchLines(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) gLines << message;
-}
-
-} // namespace
-
 // A render's whole write beside the user's files, as the tool makes it: its
 // work folder made (the folder's sweep first), its file written there
 // through the folder's descriptor path, found and moved into place, where
@@ -300,8 +295,8 @@ TEST(FailingInPlaceWrite, ARendersWriteThroughItsOwnWorkFolderSaysNothingOfItWha
             const auto let = qScopeGuard([held] { ::close(held); });
             if (held < 0 || ::flock(held, LOCK_EX | LOCK_NB) != 0) return std::string("no live writer\n");
             const BarcodeOutput::FileSystemCalls calls = probe.Calls();
-            gLines.clear();
-            const QtMessageHandler previous = qInstallMessageHandler(CatchLines);
+            TestSupport::KeptLines().clear();
+            const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
             {
                 BarcodeOutput::FolderMaking making;
                 making.calls = calls;
@@ -321,7 +316,7 @@ TEST(FailingInPlaceWrite, ARendersWriteThroughItsOwnWorkFolderSaysNothingOfItWha
             }
             qInstallMessageHandler(previous);
             QStringList named;
-            std::string wrong = TestSupport::KeptLinesProblems(dir.path(), gLines, {}, named);
+            std::string wrong = TestSupport::KeptLinesProblems(dir.path(), TestSupport::KeptLines(), {}, named);
             // What the write left of its own hidden files goes with the next
             // sweep, which keeps the live writer's.
             BarcodeOutput::RemoveLeftovers(dir.path());

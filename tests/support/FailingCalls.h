@@ -29,12 +29,23 @@ inline QByteArray InPlaceBytes()
     return bytes;
 }
 
-// A message handler for the run of a write: what a sweep keeps is another
-// table's (the failing sweeps'), every other line is written out.
+// The lines the sweeps said of what they kept (see QuietLeftovers), for the
+// table to judge (KeptLinesProblems) and clear.
+inline QStringList& KeptLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// A message handler for the run of a write: what a sweep keeps goes to
+// KeptLines, every other line is written out.
 inline void QuietLeftovers(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
-    if (QLatin1String(context.category) != QLatin1String("tessaly.output.leftovers"))
+    if (QLatin1String(context.category) == QLatin1String("tessaly.output.leftovers")) {
+        KeptLines() << message;
+    } else {
         std::cerr << message.toStdString() << '\n';
+    }
 }
 
 // The paths a line names, each as the bytes it stands for: the text between
