@@ -669,8 +669,8 @@ std::optional<QString> KeptLine(int folder, const QString& path, const Untold& l
                 .arg(paths[0], paths[1], failure);
         }
         return (claimed ? QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep.")
-                        : QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep with "
-                                         "the file it claims, which cannot be read there."))
+                        : QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep, with "
+                                         "the file it claims, whose name cannot be read."))
             .arg(paths[0], failure);
     }
     case KeptFor::ClaimedUnjudged:

@@ -106,8 +106,8 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // names every file it keeps by its own path, in whole sentences, with its
 // own reason: only files that stand (the file a claim names found by the
 // line itself where the judging could not read it), and each once in the
-// sweep. A work folder of this process's own (MadeFolderHere), which holds
-// nothing a killed writer left, is not swept.
+// sweep; the line's own calls are the system's, never asked of calls. A work folder of this process's own
+// (MadeFolderHere), which holds nothing a killed writer left, is not swept.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's, holding its lock while it lives; removed
