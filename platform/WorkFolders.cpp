@@ -60,10 +60,9 @@ constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Deeper than any work folder goes; what lies below is left.
 constexpr int kMostDepth = 32;
 
-// The names in the open folder but "." and "..", read through a descriptor
-// of its own; none where the listing fails (error then its reason): a
-// listing cut short is no folder's.
-std::optional<std::vector<std::string>> EntryNames(int folder, int& error, const FileSystemCalls& calls = {})
+} // namespace
+
+std::optional<std::vector<std::string>> EntryNames(int folder, int& error, const FileSystemCalls& calls)
 {
     std::vector<std::string> names;
     const int copy = SweepCallFails(calls, "fcntl") ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -97,6 +96,8 @@ std::optional<std::vector<std::string>> EntryNames(int folder, int& error, const
     }
     return names;
 }
+
+namespace {
 
 // The mount an open file is on: its device, and the mount's id where the
 // system gives one. A bind mount of the same file system has the device of
@@ -247,12 +248,6 @@ std::optional<ClaimedFile> ClaimedBy(int parent, const QByteArray& bytes, uid_t 
     return judged;
 }
 
-// The name of a claimed file (ClaimedBy), empty for none.
-QByteArray NameOf(const std::optional<ClaimedFile>& claimed)
-{
-    return claimed && claimed->error == 0 ? claimed->name : QByteArray();
-}
-
 // The file in parent that the claim in the work folder names, while it is
 // what the run left (ClaimedBy, of the folder's owner).
 std::optional<ClaimedFile> ClaimedByFolder(int parent, int stale, uid_t owner, const FileSystemCalls& calls)
@@ -295,41 +290,44 @@ enum class KeptFor {
     Unrecorded,
     // Its writer gone, but it (or the file its claim names) could not be removed.
     Unremoved,
-    // The folder swept could not be opened, its status read or listed:
-    // nothing in it judged.
-    Folder,
 };
 
 // A leftover the sweep kept, to be named: its name in the folder swept,
-// the file its claim names where that is told (or a work folder's stand-in,
-// kept with it), the reason and the error.
+// the file its claim names where the judging told it (or a work folder's
+// stand-in, kept with it), the reason and the error. The file a claim names
+// that the judging did not tell is found by the line (KeptLine).
 struct Untold {
     QByteArray name;
     QByteArray claimed;
     int error = 0;
     KeptFor reason = KeptFor::LocksFail;
+    // What the same judging kept besides, by reasons of its own (the file a
+    // claim names left otherwise than recorded, its folder unremoved).
+    std::vector<Untold> besides;
 };
 
-// The leftover name whose writer JudgeWriter left untold (why), with the
-// file its claim names (claimed, where told).
-Untold UntoldWriter(const QByteArray& name, const QByteArray& claimed, const UntoldReason& why)
+// The leftover name whose writer JudgeWriter left untold (why).
+Untold UntoldWriter(const QByteArray& name, const UntoldReason& why)
 {
-    return Untold{name, claimed, why.error, why.locksFail ? KeptFor::LocksFail : KeptFor::Unjudged};
+    return Untold{name, {}, why.error, why.locksFail ? KeptFor::LocksFail : KeptFor::Unjudged, {}};
 }
 
 // The leftover name whose writer cannot be told, a call of the sweep having
 // failed with error.
 Untold Unjudged(const QByteArray& name, int error)
 {
-    return Untold{name, {}, error, KeptFor::Unjudged};
+    return Untold{name, {}, error, KeptFor::Unjudged, {}};
 }
 
 // The leftover name of a gone writer whose claim, or the file it names,
 // could not be judged (claimed->error).
 Untold UnjudgedClaim(const QByteArray& name, const ClaimedFile& claimed)
 {
-    return Untold{name, claimed.name, claimed.error,
-                  claimed.name.isEmpty() ? KeptFor::ClaimUnjudged : KeptFor::ClaimedUnjudged};
+    return Untold{name,
+                  claimed.name,
+                  claimed.error,
+                  claimed.name.isEmpty() ? KeptFor::ClaimUnjudged : KeptFor::ClaimedUnjudged,
+                  {}};
 }
 
 // The claimed file kept as changed since its writer recorded it, or as one
@@ -337,7 +335,16 @@ Untold UnjudgedClaim(const QByteArray& name, const ClaimedFile& claimed)
 std::optional<Untold> ChangedSince(const std::optional<ClaimedFile>& claimed)
 {
     if (!claimed || (!claimed->changed && !claimed->unrecorded)) return std::nullopt;
-    return Untold{{}, claimed->name, 0, claimed->changed ? KeptFor::Changed : KeptFor::Unrecorded};
+    return Untold{{}, claimed->name, 0, claimed->changed ? KeptFor::Changed : KeptFor::Unrecorded, {}};
+}
+
+// The leftover name of a gone writer that cannot be removed (error), kept
+// with the file its claim names where that is kept too (ChangedSince).
+Untold Unremoved(const QByteArray& name, int error, const std::optional<ClaimedFile>& claimed)
+{
+    Untold unremoved{name, {}, error, KeptFor::Unremoved, {}};
+    if (std::optional<Untold> changed = ChangedSince(claimed)) unremoved.besides.push_back(*changed);
+    return unremoved;
 }
 
 // Removes the claimed file, closed, only while its name still leads to it as
@@ -355,14 +362,14 @@ std::optional<Untold> RemoveClaimed(int parent, const QByteArray& name, const st
     if (SweepCallFails(calls, "fstatat") ||
         ::fstatat(parent, claimed->name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return std::nullopt;
-        return Untold{name, claimed->name, errno, KeptFor::ClaimedUnjudged};
+        return Untold{name, claimed->name, errno, KeptFor::ClaimedUnjudged, {}};
     }
     if (named.st_dev == judged.st_dev && named.st_ino == judged.st_ino && named.st_nlink == judged.st_nlink &&
         named.st_size == judged.st_size && named.st_ctim.tv_sec == judged.st_ctim.tv_sec &&
         named.st_ctim.tv_nsec == judged.st_ctim.tv_nsec && named.st_mtim.tv_sec == judged.st_mtim.tv_sec &&
         named.st_mtim.tv_nsec == judged.st_mtim.tv_nsec) {
         const int error = RemoveLeft(parent, claimed->name, calls);
-        if (error != 0 && error != ENOENT) return Untold{name, claimed->name, error, KeptFor::Unremoved};
+        if (error != 0 && error != ENOENT) return Untold{name, claimed->name, error, KeptFor::Unremoved, {}};
     }
     return std::nullopt;
 }
@@ -392,7 +399,7 @@ std::optional<Untold> RemoveJudged(int parent, const QByteArray& name, const str
         return errno == ENOENT ? std::nullopt : std::optional<Untold>(Unjudged(name, errno));
     if (named.st_dev != judged.st_dev || named.st_ino != judged.st_ino) return std::nullopt;
     const int error = RemoveLeft(parent, name, calls);
-    if (error != 0 && error != ENOENT) return Untold{name, {}, error, KeptFor::Unremoved};
+    if (error != 0 && error != ENOENT) return Untold{name, {}, error, KeptFor::Unremoved, {}};
     return std::nullopt;
 }
 
@@ -410,7 +417,7 @@ std::optional<Untold> RemoveStandIn(int parent, const struct stat& above, const 
     LeftFile file;
     UntoldReason why;
     const WriterState maker = JudgeWriter(parent, name, &file, &why, calls);
-    if (maker == WriterState::Untold) return UntoldWriter(name, {}, why);
+    if (maker == WriterState::Untold) return UntoldWriter(name, why);
     if (maker == WriterState::Gone) return RemoveJudged(parent, name, file.info, calls);
     return {};
 }
@@ -439,11 +446,7 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
         return Unjudged(bytes, error);
     }
     int error = 0;
-    // Told with the file its claim names, where that can be read.
-    const auto unjudged = [&](int failed) {
-        return Untold{bytes, NameOf(ClaimedByFolder(parent, stale.Get(), ::geteuid(), calls)), failed,
-                      KeptFor::Unjudged};
-    };
+    const auto unjudged = [&](int failed) { return Unjudged(bytes, failed); };
     const std::optional<Mount> mount = MountOf(stale.Get(), error, calls, &info);
     if (!mount) return unjudged(error);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return {};
@@ -503,7 +506,7 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
         UntoldReason why;
         const WriterState run = RunState(stale.Get(), &why, calls);
         if (run == WriterState::Untold) {
-            return UntoldWriter(bytes, NameOf(ClaimedByFolder(parent, stale.Get(), info.st_uid, calls)), why);
+            return UntoldWriter(bytes, why);
         }
         if (run != WriterState::Gone) return {};
     }
@@ -512,7 +515,7 @@ std::optional<Untold> RemoveIfStale(int parent, const struct stat& above, const 
     if (std::optional<Untold> untold = RemoveClaimed(parent, bytes, claimed, calls)) return untold;
     error = RemoveContents(stale.Get(), *mount, 1, *locked ? nullptr : WorkFolderLock, calls);
     if (error == 0) error = RemoveNamedFolder(parent, name, info, calls);
-    if (error != 0) return Untold{bytes, {}, error, KeptFor::Unremoved};
+    if (error != 0) return Unremoved(bytes, error, claimed);
     return ChangedSince(claimed);
 }
 
@@ -534,101 +537,192 @@ std::optional<Untold> RemoveLeftPart(int parent, const struct stat& above, const
     const WriterState writer = JudgeWriter(parent, name, &file, &why, calls);
     const bool claim = name.endsWith(".claim");
     // A gone writer's claim that cannot be read keeps the file it names.
-    if (writer == WriterState::Untold && claim && why.gone) return Untold{name, {}, why.error, KeptFor::ClaimUnjudged};
-    if (writer == WriterState::Untold) {
-        return UntoldWriter(name, claim ? NameOf(ClaimedBy(parent, file.bytes, file.info.st_uid, calls)) : QByteArray(),
-                            why);
-    }
+    if (writer == WriterState::Untold && claim && why.gone)
+        return Untold{name, {}, why.error, KeptFor::ClaimUnjudged, {}};
+    if (writer == WriterState::Untold) return UntoldWriter(name, why);
     if (writer != WriterState::Gone) return {};
     const std::optional<ClaimedFile> claimed =
         claim ? ClaimedBy(parent, file.bytes, file.info.st_uid, calls) : std::nullopt;
     if (std::optional<Untold> untold = RemoveClaimed(parent, name, claimed, calls)) return untold;
     // Only the file judged, while the name still leads to it.
-    if (std::optional<Untold> untold = RemoveJudged(parent, name, file.info, calls)) return untold;
+    if (std::optional<Untold> untold = RemoveJudged(parent, name, file.info, calls)) {
+        if (std::optional<Untold> changed = ChangedSince(claimed)) untold->besides.push_back(*changed);
+        return untold;
+    }
     return ChangedSince(claimed);
 }
 
 // The system's failure to judge what subject names (object, the same words
 // as the object of a verb), told as itself: no descriptor left, a read that
-// fails, or the error's own words.
-QString Failure(const char* subject, const char* object, int error)
+// fails, or the error's own words; past, for a failure the line itself
+// finds no longer stands in its way.
+QString Failure(const char* subject, const char* object, int error, bool past = false)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (error == EMFILE || error == ENFILE)
         return QStringLiteral("no descriptor was left to judge %1 (%2)").arg(QLatin1String(object), reason);
-    if (error == EIO) return QStringLiteral("%1 cannot be read (%2)").arg(QLatin1String(subject), reason);
-    return QStringLiteral("%1 cannot be judged (%2)").arg(QLatin1String(subject), reason);
+    const QString verb = past ? QStringLiteral("could not") : QStringLiteral("cannot");
+    if (error == EIO) return QStringLiteral("%1 %2 be read (%3)").arg(QLatin1String(subject), verb, reason);
+    return QStringLiteral("%1 %2 be judged (%3)").arg(QLatin1String(subject), verb, reason);
 }
 
-QString Failure(const char* subject, int error)
+// Whether name stands in the open folder: a status that cannot be read is
+// no file gone.
+bool Stands(int folder, const QByteArray& name)
 {
-    return Failure(subject, subject, error);
+    struct stat info {};
+    return ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-// Names the leftover of the folder at path that the sweep kept, in one
-// line, by its own reason: each file it names by its own name, the
-// leftover's first where it has one.
-void NameUntold(const QString& path, const Untold& left)
+// The file the claim of the kept leftover name in the open folder names (a
+// claim of LeftPartOwner's form, or a work folder's own), as ClaimedBy takes
+// it: its name, empty where the claim names none (or the leftover holds no
+// claim); none where the claim cannot be read. Read by the line itself,
+// once the judging let its descriptors go, and never asked of a test's
+// probe: the judging's failure is told all the same.
+std::optional<QByteArray> ClaimedNow(int folder, const QByteArray& name)
+{
+    struct stat info {};
+    std::optional<ClaimedFile> claimed;
+    if (name.endsWith(".claim")) {
+        const Descriptor claim(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (claim.Get() < 0 || ::fstat(claim.Get(), &info) != 0) return std::nullopt;
+        int error = 0;
+        const QByteArray bytes = FirstBytes(claim.Get(), error, {});
+        if (error != 0) return std::nullopt;
+        claimed = ClaimedBy(folder, bytes, info.st_uid, {});
+    } else {
+        const Descriptor work(::openat(folder, name.constData(), kOpenFolder));
+        if (work.Get() < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)) return QByteArray();
+        if (work.Get() < 0 || ::fstat(work.Get(), &info) != 0) return std::nullopt;
+        claimed = ClaimedByFolder(folder, work.Get(), info.st_uid, {});
+    }
+    if (!claimed) return QByteArray();
+    // A file named whose status fails is no file gone; a claim unread names none.
+    if (claimed->name.isEmpty() && claimed->error != 0) return std::nullopt;
+    return claimed->name;
+}
+
+// The paths of a line: "A", "A and B", "A, B and C".
+QString Listed(const QStringList& paths)
+{
+    if (paths.size() < 2) return paths.join(QString());
+    return paths.mid(0, paths.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + paths.last();
+}
+
+// The line that names the leftover of the open folder at path that the
+// sweep kept, by its own reason; none where nothing of it stands. Every
+// line is made here: each file it names by its own path (the folder's as
+// the sweep was given it), only where it stands, and only once in the
+// sweep (named holds those named before), the sentence agreeing with what
+// it names.
+std::optional<QString> KeptLine(int folder, const QString& path, const Untold& left, std::vector<QByteArray>& named)
 {
     // Whole and escaped without loss: the user finds the file from the line.
-    const QByteArray folder = QFile::encodeName(path);
-    const auto quoted = [&folder](const QByteArray& name) {
-        return Platform::PathInMessage(folder.endsWith('/') ? folder + name : folder + '/' + name);
+    const QByteArray base = QFile::encodeName(path);
+    QStringList paths;
+    // Takes name into the line where it stands and no line named it yet.
+    const auto take = [&](const QByteArray& name) {
+        if (name.isEmpty() || std::find(named.begin(), named.end(), name) != named.end() || !Stands(folder, name))
+            return false;
+        named.push_back(name);
+        paths << Platform::PathInMessage(base.endsWith('/') ? base + name : base + '/' + name);
+        return true;
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(left.error));
-    QString line;
     switch (left.reason) {
     case KeptFor::Changed:
-        line = QStringLiteral("Kept %1: a killed writer may have left it unfinished, but it is not as its writer last "
+        if (!take(left.claimed)) return std::nullopt;
+        return QStringLiteral("Kept %1: a killed writer may have left it unfinished, but it is not as its writer last "
                               "recorded it, so whose it is cannot be told.")
-                   .arg(quoted(left.claimed));
-        break;
+            .arg(paths[0]);
     case KeptFor::Unrecorded:
-        line = QStringLiteral("Kept %1: a killed writer claimed its name but recorded no file there, so whether that "
+        if (!take(left.claimed)) return std::nullopt;
+        return QStringLiteral("Kept %1: a killed writer claimed its name but recorded no file there, so whether that "
                               "writer made it cannot be told.")
-                   .arg(quoted(left.claimed));
-        break;
+            .arg(paths[0]);
     case KeptFor::LocksFail:
-        line = left.claimed.isEmpty()
-                   ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but locks fail there (%2), "
-                                    "so whether its writer is gone cannot be told.")
-                         .arg(quoted(left.name), reason)
-                   : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but locks fail "
-                                    "there (%3), so whether its writer is gone cannot be told.")
-                         .arg(quoted(left.claimed), quoted(left.name), reason);
-        break;
-    case KeptFor::Unjudged:
-        line = left.claimed.isEmpty()
-                   ? QStringLiteral("Kept %1: a killed writer may have left it unfinished, but %2, so whether its "
-                                    "writer is gone cannot be told.")
-                         .arg(quoted(left.name), Failure("it", left.error))
-                   : QStringLiteral("Kept %1 and %2: a killed writer may have left them unfinished, but %3, so "
-                                    "whether their writer is gone cannot be told.")
-                         .arg(quoted(left.name), quoted(left.claimed), Failure("they", "them", left.error));
-        break;
-    case KeptFor::ClaimUnjudged:
-        line = QStringLiteral("Kept %1: its writer is gone, but %2, so the file it claims is kept too.")
-                   .arg(quoted(left.name), Failure("its claim", left.error));
-        break;
-    case KeptFor::ClaimedUnjudged:
-        line = QStringLiteral("Kept %1 and %2: its writer is gone, but %3, so whether that file is as its writer "
-                              "left it cannot be told.")
-                   .arg(quoted(left.name), quoted(left.claimed), Failure("the file it claims", left.error));
-        break;
-    case KeptFor::Unremoved:
-        line = left.claimed.isEmpty()
-                   ? QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).")
-                         .arg(quoted(left.name), reason)
-                   : QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2), so %3 is kept "
-                                    "with it.")
-                         .arg(quoted(left.claimed), reason, quoted(left.name));
-        break;
-    case KeptFor::Folder:
-        line = QStringLiteral("Kept whatever killed writers left in %1: %2, so none of it can be judged.")
-                   .arg(Platform::PathInMessage(folder), Failure("the folder", left.error));
-        break;
+    case KeptFor::Unjudged: {
+        const bool locks = left.reason == KeptFor::LocksFail;
+        const QByteArray claimed =
+            left.claimed.isEmpty() ? ClaimedNow(folder, left.name).value_or(QByteArray()) : left.claimed;
+        // Where locks fail, the file first: the name the user knows.
+        take(locks ? claimed : left.name);
+        take(locks ? left.name : claimed);
+        if (paths.isEmpty()) return std::nullopt;
+        const bool one = paths.size() == 1;
+        const QString failure = locks ? QStringLiteral("locks fail there (%1)").arg(reason)
+                                      : Failure(one ? "it" : "they", one ? "it" : "them", left.error);
+        return QStringLiteral("Kept %1: a killed writer may have left %2 unfinished, but %3, so whether %4 writer is "
+                              "gone cannot be told.")
+            .arg(Listed(paths), one ? QStringLiteral("it") : QStringLiteral("them"), failure,
+                 one ? QStringLiteral("its") : QStringLiteral("their"));
     }
-    qCWarning(lcLeftovers).noquote() << line;
+    case KeptFor::ClaimUnjudged: {
+        if (!take(left.name)) return std::nullopt;
+        const std::optional<QByteArray> claimed = ClaimedNow(folder, left.name);
+        const char* claim = left.name.endsWith(".claim") ? "it" : "its claim";
+        const QString failure = Failure(claim, claim, left.error, true);
+        if (claimed && take(*claimed)) {
+            return QStringLiteral("Kept %1 and %2, the file it claims: its writer is gone, but %3, so both are kept "
+                                  "for a later sweep.")
+                .arg(paths[0], paths[1], failure);
+        }
+        return (claimed ? QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep.")
+                        : QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep, with "
+                                         "the file it claims, whose name cannot be read."))
+            .arg(paths[0], failure);
+    }
+    case KeptFor::ClaimedUnjudged:
+        if (!take(left.name)) return std::nullopt;
+        if (take(left.claimed)) {
+            return QStringLiteral("Kept %1 and %2, the file it claims: its writer is gone, but %3, so whether that "
+                                  "file is as its writer left it cannot be told.")
+                .arg(paths[0], paths[1], Failure("that file", "that file", left.error));
+        }
+        return QStringLiteral("Kept %1: its writer is gone, but %2, so it is kept for a later sweep.")
+            .arg(paths[0], Failure("the file it claims", "the file it claims", left.error, true));
+    case KeptFor::Unremoved: {
+        if (left.claimed.isEmpty()) {
+            if (!take(left.name)) return std::nullopt;
+            return QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).").arg(paths[0], reason);
+        }
+        // The file that could not be removed, and what it keeps with it.
+        const bool file = take(left.claimed);
+        const bool holder = take(left.name);
+        if (file && holder) {
+            return QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2), so %3 is kept with it.")
+                .arg(paths[0], reason, paths[1]);
+        }
+        if (file)
+            return QStringLiteral("Kept %1: its writer is gone, but it cannot be removed (%2).").arg(paths[0], reason);
+        if (holder) {
+            return QStringLiteral("Kept %1: its writer is gone, but a file kept with it could not be removed (%2), so "
+                                  "it is kept for a later sweep.")
+                .arg(paths[0], reason);
+        }
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+// Names, in one line, what the sweep of the open folder at path kept (see KeptLine).
+void NameUntold(int folder, const QString& path, const Untold& left, std::vector<QByteArray>& named)
+{
+    if (const std::optional<QString> line = KeptLine(folder, path, left, named))
+        qCWarning(lcLeftovers).noquote() << *line;
+    for (const Untold& also : left.besides) NameUntold(folder, path, also, named);
+}
+
+// Names the folder at path whose sweep judged nothing in it: it could not
+// be opened, its status read or its names listed (error).
+void NameUnswept(const QString& path, int error)
+{
+    qCWarning(lcLeftovers).noquote() << QStringLiteral(
+                                            "Kept whatever killed writers left in %1: %2, so none of it can be judged.")
+                                            .arg(Platform::PathInMessage(QFile::encodeName(path)),
+                                                 Failure("the folder", "the folder", error));
 }
 
 } // namespace
@@ -686,7 +780,7 @@ int SweptFolder(const QString& path, const FileSystemCalls& calls)
 {
     const int fd =
         SweepCallFails(calls, "open") ? -1 : ::open(QFile::encodeName(path).constData(), kOpenFolder & ~O_NOFOLLOW);
-    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) NameUnswept(path, errno);
     return fd;
 }
 
@@ -704,7 +798,7 @@ void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls,
     const std::optional<std::vector<std::string>> names =
         top ? EntryNames(folder, error, calls) : std::optional<std::vector<std::string>>();
     if (!names) {
-        NameUntold(path, Untold{{}, {}, error, KeptFor::Folder});
+        NameUnswept(path, error);
         return;
     }
     // Stand-ins last: a work folder judges its own first, so that no stand-in
@@ -715,9 +809,11 @@ void SweepEntries(int folder, const QString& path, const FileSystemCalls& calls,
         return name.size() <= ending.size() || std::string_view(name).substr(name.size() - ending.size()) != ending;
     });
     std::vector<QByteArray> judged;
+    std::vector<QByteArray> named;
     for (const std::string& name : ordered) {
         if (std::find(judged.begin(), judged.end(), QByteArray::fromStdString(name)) != judged.end()) continue;
-        if (const std::optional<Untold> untold = judge(above, *top, name, judged)) NameUntold(path, *untold);
+        if (const std::optional<Untold> untold = judge(above, *top, name, judged))
+            NameUntold(folder, path, *untold, named);
     }
 }
 
@@ -739,9 +835,11 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls)
 {
+    // A work folder of this process's holds nothing a killed writer left.
+    if (MadeFolderHere(folder)) return;
     const Descriptor parent(SweepCallFails(calls, "openat") ? -1 : ::openat(folder, ".", kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) {
-        if (errno != ENOENT) NameUntold(path, Untold{{}, {}, errno, KeptFor::Folder});
+        if (errno != ENOENT) NameUnswept(path, errno);
         return;
     }
     SweepEntries(
@@ -987,6 +1085,25 @@ DescribedWorkFolder::DescribedWorkFolder(const QString& folder, std::string_view
         reached.st_dev != own.st_dev || reached.st_ino != own.st_ino) {
         mPath = QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(mName)));
     }
+}
+
+std::optional<std::vector<std::string>> DescribedWorkFolder::files(int& error, const FileSystemCalls& calls) const
+{
+    std::optional<std::vector<std::string>> names = EntryNames(mFolder, error, calls);
+    if (!names) return std::nullopt;
+    std::vector<std::string> files;
+    for (const std::string& name : *names) {
+        if (name == WorkFolderLock) continue;
+        struct stat info {};
+        if (SweepCallFails(calls, "fstatat") || ::fstatat(mFolder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the listing: no file of it.
+            if (errno == ENOENT) continue;
+            error = errno;
+            return std::nullopt;
+        }
+        if (S_ISREG(info.st_mode)) files.push_back(name);
+    }
+    return files;
 }
 
 DescribedWorkFolder::~DescribedWorkFolder()

@@ -10,9 +10,11 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace BarcodeOutput {
 
@@ -43,6 +45,12 @@ inline constexpr char SaveFolderPrefix[] = ".tessaly-save-";
 // it writes in place); 0 for any other name. The sweep reads only the form:
 // a later process may have the same id.
 pid_t LeftPartOwner(const QByteArray& name);
+
+// The names in the open folder but "." and "..", read from its start
+// through a descriptor of its own (its calls "fcntl", "fdopendir" and
+// "readdir" asked of calls); none where the listing fails (error then its
+// reason): a listing that fails, or is cut short, is no folder's.
+std::optional<std::vector<std::string>> EntryNames(int folder, int& error, const FileSystemCalls& calls = {});
 
 // The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
 // letters or digits; 0 for any other name.
@@ -95,7 +103,11 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix, cons
 // is told by its own error, never read as an answer: a listing that fails is
 // no empty folder, a status that cannot be read no file gone. A stand-in is
 // judged after its folder, with it where the folder has no lock. Each line
-// names every file by its own name, with its own reason.
+// names every file it keeps by its own path, in whole sentences, with its
+// own reason: only files that stand (the file a claim names found by the
+// line itself where the judging could not read it), and each once in the
+// sweep; the line's own calls are the system's, never asked of calls. A work folder of this process's own
+// (MadeFolderHere), which holds nothing a killed writer left, is not swept.
 void RemoveLeftovers(int folder, const QString& path, const FileSystemCalls& calls = {});
 void RemoveLeftovers(const QString& folder, const FileSystemCalls& calls = {});
 // A work folder of this process's, holding its lock while it lives; removed
@@ -165,6 +177,10 @@ public:
     QString errorString() const { return mError; }
     const QString& path() const { return mPath; }
     QString filePath(const QString& name) const { return mPath + u'/' + name; }
+    // The names of the regular files it holds but its lock, read through its
+    // descriptor (EntryNames, then each one's status, "fstatat"); none where
+    // a listing or a status fails (error then its reason).
+    std::optional<std::vector<std::string>> files(int& error, const FileSystemCalls& calls = {}) const;
 
 private:
     int mParent = -1;

@@ -298,6 +298,38 @@ void ForgetMadeFolder(const struct stat& info)
     if (it != record.end()) record.erase(it);
 }
 
+bool MadeFolderHere(int folder)
+{
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    struct Candidate {
+        dev_t device;
+        ino_t inode;
+        QByteArray name;
+    };
+    std::vector<Candidate> candidates;
+    {
+        const std::lock_guard<std::mutex> held(MadeLock());
+        const pid_t self = ::getpid();
+        for (const Made& made : MadeRecord()) {
+            if (made.process == self && !made.making && made.fd < 0 && made.device == info.st_dev &&
+                made.inode == info.st_ino && made.kind == S_IFDIR)
+                candidates.push_back({made.parentDevice, made.parentInode, made.name});
+        }
+    }
+    // Asked once the record is let go: through the folder's own "..".
+    struct stat above {};
+    if (candidates.empty() || ::fstatat(folder, "..", &above, 0) != 0) return false;
+    for (const Candidate& candidate : candidates) {
+        struct stat named {};
+        if (candidate.device == above.st_dev && candidate.inode == above.st_ino &&
+            ::fstatat(folder, ("../" + candidate.name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(named, info))
+            return true;
+    }
+    return false;
+}
+
 int CloseLocked(int fd)
 {
     if (fd < 0) return EBADF;

@@ -142,6 +142,11 @@ bool MadeHere(const struct stat& parent, const QByteArray& name, const struct st
 bool RecordMadeFolder(const struct stat& parent, const QByteArray& name, bool stem,
                       const std::function<bool(struct stat& made, QByteArray& madeName)>& make);
 void ForgetMadeFolder(const struct stat& info);
+// Whether the open folder (a descriptor of any kind) is a folder this
+// process made and still has (RecordMadeFolder), under the name it was
+// made with in the folder above it: asked by status alone, so that a
+// process without a descriptor to spare is answered too.
+bool MadeFolderHere(int folder);
 
 // What a sweep tells of the writer of the file name in the open folder: the
 // file, a regular one, opened for writing without following a link and

@@ -7,8 +7,9 @@
 // user's under the first name and a live writer's hidden file. The file
 // system is the oracle: those two stay as they were; the file either takes
 // its name whole or the row's failure gives the failure's own words, never a
-// name taken; a file left at the name is said to be kept; one sweep after
-// leaves nothing else.
+// name taken; a file left at the name is said to be kept; each line the
+// run's sweep says names only what stands, once, in whole sentences; one
+// sweep after leaves nothing else.
 
 #include "BatchTestSupport.h"
 #include "platform/Errors.h"
@@ -137,7 +138,8 @@ public:
     // Writes the row's file as the batch does: its failure, or nothing.
     std::optional<QString> Run(Probe& probe, const BarcodeOutput::WriterLockProbe& locks = {}) const
     {
-        // What the run's sweep keeps is another table's (the failing sweeps').
+        // What the run's sweep keeps, judged by Problems.
+        TestSupport::KeptLines().clear();
         const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         SetNamingProbe([&probe](NamingCall call) { return probe.Naming(call); });
         const auto restore = qScopeGuard([previous] {
@@ -183,6 +185,10 @@ public:
             }
         }
         expected.sort();
+        // Each line of the run's sweep names only what stands, once, in whole sentences.
+        QStringList named;
+        const std::string lines = TestSupport::KeptLinesProblems(mDir.path(), TestSupport::KeptLines(), {}, named);
+        if (!lines.empty()) problems += "its sweep " + lines;
         // What the naming left of its own hidden files goes with the next
         // sweep, which keeps the live writer's.
         const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);

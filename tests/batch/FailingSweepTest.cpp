@@ -11,6 +11,7 @@
 #include "platform/MessageText.h"
 #include "platform/WorkFolders.h"
 #include "platform/WriterFiles.h"
+#include "support/FailingCalls.h"
 #include "support/PreloadedMounts.h"
 #include "support/TestSupport.h"
 
@@ -124,37 +125,19 @@ QString Quoted(const QString& path)
     return Platform::PathInMessage(QFile::encodeName(path));
 }
 
-// Whether the line is the one that keeps everything in the folder, unjudged.
-bool KeepsTheFolder(const QString& line, const QString& folder)
-{
-    return line.startsWith("Kept whatever killed writers left in " + Quoted(folder) + ": ");
-}
-
-// What does not hold of the lines a sweep of folder said: each names
-// something that stands there now, and no entry twice; each that the sweep
-// without a failure would not say (clean, its folder written "<folder>")
-// gives the failure's own words. named is given the entries named.
+// What does not hold of the lines a sweep of folder said: each is whole
+// sentences naming only what stands, each path once, every leftover among
+// them (TestSupport::KeptLinesProblems); each that the sweep without a
+// failure would not say (clean, its folder written "<folder>") gives the
+// failure's own words. named is given the entries named.
 std::string LinesProblems(const QString& folder, const QStringList& lines, const QStringList& clean, int error,
-                          const QStringList& before, QStringList& named)
+                          const QStringList& leftovers, QStringList& named)
 {
-    std::string problems;
-    const QStringList now = Entries(folder);
+    std::string problems = TestSupport::KeptLinesProblems(folder, lines, leftovers, named);
     const QString words = '(' + QString::fromLocal8Bit(std::strerror(error)) + ')';
     for (const QString& line : lines) {
         if (!clean.contains(QString(line).replace(folder, QLatin1String("<folder>"))) && !line.contains(words))
-            problems += "said without its failure: ";
-        bool namesOne = KeepsTheFolder(line, folder);
-        for (const QString& name : before) {
-            const QString quoted = Quoted(QDir(folder).filePath(name));
-            const int times = int(line.count(quoted));
-            if (times == 0) continue;
-            if (!now.contains(name)) problems += "named " + name.toStdString() + ", which is gone: ";
-            if (times > 1 || named.contains(name)) problems += "named " + name.toStdString() + " twice: ";
-            named << name;
-            namesOne = namesOne || now.contains(name);
-        }
-        if (!namesOne) problems += "named nothing that stands: ";
-        if (problems.size() > 0 && problems.back() == ' ') problems += line.toStdString() + "\n";
+            problems += "said without its failure: " + line.toStdString() + "\n";
     }
     return problems;
 }
@@ -334,7 +317,6 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
             ASSERT_TRUE(first.isValid());
             const std::optional<Built> built = Build(first.path(), stage, pid);
             ASSERT_TRUE(built) << stage.what;
-            const QStringList before = Entries(first.path());
             std::optional<HeldLocks> held;
             if (live) held.emplace(first.path(), built->locks);
             ASSERT_TRUE(!held || held->Held()) << stage.what;
@@ -352,7 +334,7 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
                 problems += std::string(stage.what) + ", killed: left " + Described(cleanState) + "\n";
             QStringList cleanNamed;
             const QStringList none;
-            problems += LinesProblems(first.path(), clean.lines, cleanLines, 0, before, cleanNamed);
+            problems += LinesProblems(first.path(), clean.lines, cleanLines, 0, live ? none : built->named, cleanNamed);
             QStringList expected = live ? QStringList() : built->named;
             cleanNamed.sort();
             expected.sort();
@@ -383,8 +365,15 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
                         const Swept swept = Sweep(folder, call, error, lasting);
                         const std::string cell = Cell(stage, live, call, swept.failed, error, lasting);
                         std::string wrong;
+                        // A killed writer's leftovers: whatever stands but
+                        // the user's files and the whole ones the sweep
+                        // without a failure keeps unnamed.
+                        QStringList leftovers;
+                        for (const QString& name : Entries(folder)) {
+                            if (!live && (!left.contains(name) || built->named.contains(name))) leftovers << name;
+                        }
                         QStringList named;
-                        wrong += LinesProblems(folder, swept.lines, live ? none : cleanLines, error, before, named);
+                        wrong += LinesProblems(folder, swept.lines, live ? none : cleanLines, error, leftovers, named);
                         const std::map<QString, QByteArray> now = StateOf(folder, live);
                         if (live) {
                             if (now != *state) {
@@ -393,22 +382,10 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
                                 dir.reset();
                             }
                         } else {
-                            // The user's files as they were, and every other
-                            // leftover kept named, or its claim kept and named.
-                            const bool folderKept =
-                                std::any_of(swept.lines.begin(), swept.lines.end(),
-                                            [&](const QString& l) { return KeepsTheFolder(l, folder); });
+                            // The user's files as they were.
                             for (const QString& name : left) {
                                 if (now.count(name) == 0 || now.at(name) != state->at(name))
                                     wrong += name.toStdString() + " not kept as it was\n";
-                            }
-                            for (const QString& name : Entries(folder)) {
-                                if (left.contains(name) || named.contains(name) || folderKept) continue;
-                                const bool claimedBy = std::any_of(named.begin(), named.end(), [](const QString& n) {
-                                    return n.startsWith(".tessaly-");
-                                });
-                                if (!name.startsWith(".tessaly-") && claimedBy) continue;
-                                wrong += "kept " + name.toStdString() + " unnamed\n";
                             }
                             // The next sweep without a failure ends what this one left.
                             Sweep(folder);
@@ -539,11 +516,10 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
             problems += std::string("never held at ") + point + "\n";
             continue;
         }
-        const QStringList before = Entries(out.path());
         const std::map<QString, QByteArray> state = StateOf(out.path(), true);
         const Swept clean = Sweep(out.path());
         QStringList named;
-        problems += LinesProblems(out.path(), clean.lines, {}, 0, before, named);
+        problems += LinesProblems(out.path(), clean.lines, {}, 0, {}, named);
         if (!clean.lines.isEmpty())
             problems += std::string(point) + ": said " + clean.lines.join(" | ").toStdString() + "\n";
         for (int call = 1; call <= clean.calls; ++call)
@@ -555,7 +531,7 @@ TEST(FailingSweep, BesideARenderHeldAtEachPointOfItsWriteInPlaceNothingOfItGoesW
                     const Swept swept = Sweep(out.path(), call, error, lasting);
                     std::string wrong;
                     named.clear();
-                    wrong += LinesProblems(out.path(), swept.lines, {}, error, before, named);
+                    wrong += LinesProblems(out.path(), swept.lines, {}, error, {}, named);
                     const std::map<QString, QByteArray> now = StateOf(out.path(), true);
                     if (now != prior) {
                         wrong += "left " + Described(now) + " of " + Described(prior) + "\n";

@@ -224,7 +224,8 @@ QString KeptLine(const QString& kept, const QString& claim = {})
         "unfinished, but locks fail there (No locks available), so whether its writer is gone cannot be told.");
     const auto path = [](const QString& file) { return Platform::PathInMessage(QFile::encodeName(file)); };
     if (claim.isEmpty()) return "Kept " + path(kept) + ": a killed writer may have left it " + tail;
-    return "Kept " + path(kept) + " and " + path(claim) + ": a killed writer may have left them " + tail;
+    return "Kept " + path(kept) + " and " + path(claim) + ": a killed writer may have left them " +
+           QString(tail).replace(QLatin1String("its writer"), QLatin1String("their writer"));
 }
 
 // The lines of a run's output, each without the name of the log it went to

@@ -173,7 +173,7 @@ TEST(OneSweep, WhereLocksFailEachWriterKeepsWhatKilledWritersLeftAndNamesItInOne
             };
             const QString pid = QString::number(ended);
             const QString them = QStringLiteral(": a killed writer may have left them unfinished, but locks fail "
-                                                "there (No locks available), so whether its writer is gone cannot "
+                                                "there (No locks available), so whether their writer is gone cannot "
                                                 "be told.");
             QStringList lines;
             if (error == ENOLCK) {

@@ -827,10 +827,13 @@ std::string Judged(const QString& folder, const ClaimCase& c, Failure failure, i
         return problems;
     }
     // Kept, each by its own name, the failure told as itself: no
-    // descriptor, or the read's error; the lock was taken.
+    // descriptor, or the read's error; the lock was taken. The file claimed
+    // is named only where it stands.
     if (lines.size() != 1) return problems + "said " + lines.join(" | ").toStdString() + "\n";
     const QString& line = lines[0];
-    const bool namesFile = failure == Failure::ClaimedDescriptors;
+    struct stat there {};
+    const bool namesFile =
+        failure == Failure::ClaimedDescriptors && ::lstat(QFile::encodeName(x).constData(), &there) == 0;
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (!line.startsWith("Kept " + quoted(leftover)) || line.contains(quoted(x)) != namesFile ||
         !line.contains("(" + reason + ")") || line.contains("locks fail") ||

@@ -7,8 +7,9 @@
 // over the user's file where the file system renames. The file system is
 // the oracle: the user's file and a live writer's beside it stay as they
 // were; the write either ends whole or fails in the failure's own words,
-// never as a name taken where no other file took it; and a file it leaves
-// at the name is told as kept.
+// never as a name taken where no other file took it; a file it leaves at
+// the name is told as kept; and each line a save's sweep says names only
+// what stands, once, in whole sentences.
 
 #include "platform/Errors.h"
 #include "platform/ReplacingFiles.h"
@@ -102,7 +103,8 @@ public:
     // Writes x.bmp: the message of the failure, or nothing.
     std::optional<QString> Run(const BarcodeOutput::FileSystemCalls& calls) const
     {
-        // What a save's sweep keeps is another table's (the failing sweeps').
+        // What a save's sweep keeps, judged by Problems.
+        TestSupport::KeptLines().clear();
         const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         try {
@@ -158,6 +160,10 @@ public:
             }
         }
         expected.sort();
+        // Each line of the save's sweep names only what stands, once, in whole sentences.
+        QStringList named;
+        const std::string lines = TestSupport::KeptLinesProblems(mDir.path(), TestSupport::KeptLines(), {}, named);
+        if (!lines.empty()) problems += "its sweep " + lines;
         // What the write left of its own hidden files goes with the next
         // sweep, which keeps the live writer's.
         BarcodeOutput::RemoveLeftovers(mDir.path());
@@ -257,6 +263,91 @@ TEST(FailingInPlaceWrite, ACallThatFailsIsToldAsItselfAndNothingOfAnotherIsRemov
     }
     std::cout << "[ CASES    ] " << cases << " writes in place with a call failing, " << failing
               << " of them failing\n";
+    EXPECT_EQ(failing, 0);
+    EXPECT_EQ(problems, "");
+}
+
+// A render's whole write beside the user's files, as the tool makes it: its
+// work folder made (the folder's sweep first), its file written there
+// through the folder's descriptor path, found and moved into place, where
+// the file system renames and where it renames nothing, each call failing
+// in turn with each error, once or from then on. The work folder is the
+// run's own, with nothing a killed writer left: never swept, so that no
+// line names a path of the run's descriptors; every line the sweep of the
+// user's folder says names only what stands there (a live writer's file
+// its judging failed of), once, in whole sentences. The user's and the live
+// writer's files stay, and what the write left goes with the next sweep.
+TEST(FailingInPlaceWrite, ARendersWriteThroughItsOwnWorkFolderSaysNothingOfItWhateverCallFails)
+{
+    const QString pid = QString::number(TestSupport::UnusedProcessId());
+    ASSERT_NE(pid, "0");
+    std::string problems;
+    int cases = 0;
+    int failing = 0;
+    for (const bool renames : {true, false}) {
+        // The write: what its sweeps said, and what does not hold after it.
+        const auto write = [&](Probe& probe) {
+            TestSupport::ShortTemporaryDir dir;
+            const QString live = dir.filePath(".tessaly-" + pid + "-1-q7.part");
+            if (!dir.isValid() || !Write(dir.filePath("user.txt"), "the user's own") || !Write(live, "a live writer's"))
+                return std::string("no folder made\n");
+            const int held = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CLOEXEC);
+            const auto let = qScopeGuard([held] { ::close(held); });
+            if (held < 0 || ::flock(held, LOCK_EX | LOCK_NB) != 0) return std::string("no live writer\n");
+            const BarcodeOutput::FileSystemCalls calls = probe.Calls();
+            TestSupport::KeptLines().clear();
+            const QtMessageHandler previous = qInstallMessageHandler(QuietLeftovers);
+            {
+                BarcodeOutput::FolderMaking making;
+                making.calls = calls;
+                const BarcodeOutput::DescribedWorkFolder work(dir.path(), BarcodeOutput::RenderFolderPrefix, making);
+                try {
+                    if (work.isValid()) {
+                        BarcodeOutput::Support::WriteReplacing(work.filePath("x.bmp"), InPlaceBytes(), calls);
+                        int error = 0;
+                        const std::optional<std::vector<std::string>> files = work.files(error, calls);
+                        if (files && files->size() == 1) {
+                            BarcodeOutput::Support::MoveReplacing(work.filePath(QString::fromStdString(files->front())),
+                                                                  dir.filePath("x.bmp"), calls);
+                        }
+                    }
+                } catch (const Platform::IOException&) {
+                }
+            }
+            qInstallMessageHandler(previous);
+            QStringList named;
+            std::string wrong = TestSupport::KeptLinesProblems(dir.path(), TestSupport::KeptLines(), {}, named);
+            // What the write left of its own hidden files goes with the next
+            // sweep, which keeps the live writer's.
+            BarcodeOutput::RemoveLeftovers(dir.path());
+            for (const QString& name : Entries(dir.path())) {
+                if (name != "user.txt" && name != "x.bmp" && dir.filePath(name) != live)
+                    wrong += "left " + name.toStdString() + "\n";
+            }
+            if (Read(dir.filePath("user.txt")) != "the user's own" || Read(live) != "a live writer's")
+                wrong += "another's file changed\n";
+            return wrong;
+        };
+        Probe clean{renames, 0, 0, Lasting::Once, 0, {}};
+        const std::string cleanWrong = write(clean);
+        if (!cleanWrong.empty()) problems += "no call failing: " + cleanWrong;
+        for (int call = 1; call <= clean.calls; ++call)
+            for (const int error : kFailingCallErrors)
+                for (const Lasting lasting : {Lasting::Once, Lasting::FromThenOn}) {
+                    if (lasting == Lasting::FromThenOn && error == EINTR) continue;
+                    ++cases;
+                    Probe probe{renames, call, error, lasting, 0, {}};
+                    const std::string wrong = write(probe);
+                    if (wrong.empty()) continue;
+                    ++failing;
+                    if (failing <= 40)
+                        problems += std::string(renames ? "renaming" : "renaming nothing") + ": call " +
+                                    std::to_string(call) + " (" + probe.failed + ") failing with " +
+                                    std::strerror(error) + (lasting == Lasting::Once ? " once" : " from then on") +
+                                    ": " + wrong;
+                }
+    }
+    std::cout << "[ CASES    ] " << cases << " renders with a call failing, " << failing << " of them failing\n";
     EXPECT_EQ(failing, 0);
     EXPECT_EQ(problems, "");
 }

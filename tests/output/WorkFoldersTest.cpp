@@ -328,6 +328,32 @@ TEST(WorkFolders, ANewFolderHoldsItsLockWhileItLives)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
+// What a work folder reached by its descriptor holds, as the render tool
+// finds the file its writer made there: its regular files but its lock, by
+// their own names; where a call of the listing, or a status of what it
+// lists, fails, none, with that call's error, never an empty folder.
+TEST(WorkFolders, AWorkFoldersFilesAreFoundOrTheFailureToFindThemIsTold)
+{
+    TestSupport::ShortTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const BarcodeOutput::DescribedWorkFolder folder(dir.path(), BarcodeOutput::RenderFolderPrefix);
+    ASSERT_TRUE(folder.isValid());
+    QFile made(folder.filePath(".x 1.bmp"));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder.filePath("inner")).constData(), 0700), 0);
+    int error = 0;
+    EXPECT_EQ(folder.files(error), std::optional<std::vector<std::string>>({".x 1.bmp"}));
+    for (const char* failing : {"fcntl", "fdopendir", "readdir", "fstatat"}) {
+        BarcodeOutput::FileSystemCalls calls;
+        calls.sweepCall = [failing](const char* call) { return std::strcmp(call, failing) == 0 ? EIO : 0; };
+        error = 0;
+        EXPECT_EQ(folder.files(error, calls), std::nullopt) << failing;
+        EXPECT_EQ(error, EIO) << failing;
+    }
+    ASSERT_EQ(::rmdir(QFile::encodeName(folder.filePath("inner")).constData()), 0);
+}
+
 // A work folder is handed out only with its lock held: with each number of
 // descriptors left to the process, each kind of folder is either made with
 // its lock, which another open of it cannot take, or refused with the

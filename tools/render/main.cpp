@@ -43,7 +43,6 @@
 #include "platform/WorkFolders.h"
 #include "symbologies/twod/ZephralZint.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -58,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -443,11 +443,16 @@ void Run(const Options& options)
                                              gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
     // The work folder holds only its lock and what the writer made, under the
-    // name asked for, which may begin with a dot.
-    QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    written.removeOne(QString::fromLatin1(BarcodeOutput::WorkFolderLock));
-    if (written.size() != 1) Fail(1, notWritten);
-    const QString made = folder.filePath(written.first());
+    // name asked for, which may begin with a dot. A listing that fails is no
+    // file unwritten.
+    int unlisted = 0;
+    const std::optional<std::vector<std::string>> written = folder.files(unlisted);
+    if (!written) {
+        Fail(1, QStringLiteral("Cannot write %1: the folder it was written in cannot be read (%2)")
+                    .arg(Platform::NameInMessage(options.out), QString::fromLocal8Bit(std::strerror(unlisted))));
+    }
+    if (written->size() != 1) Fail(1, notWritten);
+    const QString made = folder.filePath(QFile::decodeName(QByteArray::fromStdString(written->front())));
     if (eps) {
         QFile document(made);
         if (!document.open(QIODevice::ReadOnly) || document.size() < 6 || !document.seek(document.size() - 6) ||
