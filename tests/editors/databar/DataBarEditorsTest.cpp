@@ -378,6 +378,21 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
     }
 }
 
+// Beside an entry the render tool refuses, a written value of 13 digits
+// opens as the GTIN-13 its symbol carries, under its indicator: the field's
+// reading of it is the written value's.
+TEST_F(DataBarEditorsTest, LimitedOpensAWrittenValueBesideARefusedEntryAsItsGTIN13)
+{
+    const Kind& limited = kKinds[4];
+    StandardEditorWindow* editor = OpenKind(limited, Stored(limited, "% Value: 1234567890128\n% X-Dimension: 9 mm\n"));
+    clock.Advance(1000);
+    EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the X-dimension refused";
+    EXPECT_EQ(Indicator(editor)->SelectedRowText(), "1");
+    EXPECT_EQ(editor->ValueField()->Text(), "2345678901289");
+    EXPECT_EQ(Encoder(editor).Value(), ZintGTIN(BARCODE_DBAR_LTD, "1234567890128"));
+    editor->close();
+}
+
 // The GS1 check digit of the digits: weights 3 and 1 from the right, the sum
 // made up to a multiple of ten.
 char GS1CheckDigit(const QString& digits)
