@@ -1430,9 +1430,13 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
     if (mFactorMenu) {
         const bool moduleSize = mDescription.factor.kind == EditorPanel::FactorGroup::Kinds::ModuleSize;
         const QString width = Platform::Format(encoder.XDimension(), QStringLiteral("#.0000"));
+        // A row holds the X-dimension to every decimal the settings write:
+        // one between the rows' widths, or finer than the menu shows them, is
+        // drawn as written, never the row's.
+        const QString written = SettingsText::Millimetres(encoder.XDimension());
         bool matched = false;
         for (std::int64_t row = 0; row < mFactorMenu->RowCount() && !(matched && moduleSize); ++row) {
-            if (FactorRowWidthText(static_cast<int>(row)) == width) {
+            if (SettingsText::Millimetres(FactorRowWidth(static_cast<int>(row))) == written) {
                 mFactorMenu->SetSelectedRowIndex(row);
                 matched = true;
             }

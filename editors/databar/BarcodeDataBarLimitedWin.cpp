@@ -19,16 +19,27 @@ namespace {
 const QString kName = QStringLiteral("DataBar Limited");
 const QString kIndicatorMenu = QStringLiteral("IndicatorMenu");
 const QString kValueField = QStringLiteral("ValueField");
-// In the stored defaults, the indicator a refused GTIN-13 stored alone was
-// typed under (where its 14 digits would be drawn), to be shown again with it.
+// In the stored defaults, the indicator a refused GTIN-13 stored under
+// indicator 0 was typed under (where its 14 digits would be drawn), to be
+// shown again with it.
 const QString kTypedIndicator = QStringLiteral("Editor Indicator");
 
-// Whether the settings' value is a refused GTIN-13, which 13 digits stand for alone.
+// The 14 digits a refused GTIN-13 typed stands for: under the indicator
+// chosen where those are refused too, else under indicator 0, whose check
+// digit is the GTIN-13's own (one in ten typed under indicator 1 ends in the
+// GTIN-14's own check digit).
+QString RefusedGTIN14(const QString& gtin13, const QString& indicator)
+{
+    const QString written = indicator + gtin13;
+    return DigitValues::GS1Fault(written, written.size()) ? written : QStringLiteral("0") + gtin13;
+}
+
+// Whether the settings' value is a refused GTIN-13 written under indicator 0.
 bool RefusedGTIN13(const BarcodeSettings& settings)
 {
     const QString written = EditorPanel::WholeValue::WrittenValue(settings);
-    return written.size() == ZephralDataBarLimited::GTIN13Digits && StringParsing::IsDigits(written) &&
-           ZephralDataBarLimited::ValueFault(written);
+    return written.size() == ZephralDataBarLimited::ValueDigits && written.front() == QLatin1Char('0') &&
+           StringParsing::IsDigits(written) && ZephralDataBarLimited::ValueFault(written);
 }
 
 // The field's text of a GTIN-13's 13 digits ending in another check digit
@@ -59,10 +70,10 @@ bool Completed(const QString& digits)
     return !digits.isEmpty() && digits.size() < ZephralDataBarLimited::GTIN13Digits - 1;
 }
 
-// A batch row's digits, read after a leading "(01)" as the field and the
-// render tool read a value: 13 digits (or 12) are the GTIN-13, under the
-// panel's indicator, 14 the GTIN-14 beginning with 0 or 1, a check digit
-// never replaced (ZephralDataBarLimited::ValueFault); fewer are completed
+// A batch row's digits, read after a leading "(01)" as the field reads a
+// value: 13 digits (or 12) are the GTIN-13, under the panel's indicator, 14
+// the GTIN-14 beginning with 0 or 1, a check digit never replaced
+// (ZephralDataBarLimited::FieldFault); fewer are completed
 // with zeros under the indicator, as the field completes them typed. A row
 // that GS1Digits::RequireRow or the value's rule refuses is refused (an
 // InvalidArgumentException).
@@ -70,8 +81,8 @@ QString TakenDigits(const QString& row)
 {
     const QString digits = EditorPanel::GS1Digits::RequireRow(kName, row, ZephralDataBarLimited::ValueDigits);
     if (!Completed(digits)) {
-        EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::ValueFault(digits),
-                                             &ZephralDataBarLimited::Takes);
+        EditorPanel::BatchRows::RequireTaken(kName, ZephralDataBarLimited::FieldFault(digits),
+                                             &ZephralDataBarLimited::FieldTakes);
     }
     return digits;
 }
@@ -112,15 +123,15 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     EditorPanel::Control value =
         GS1DigitsControl<ZephralDataBarLimited>(kValueField, {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
     value.tabIndex = 5;
-    // Refused, the field's GTIN-13 is written after its indicator digit 1,
-    // as 14 digits, where those are refused too (one in ten ends in the
-    // GTIN-14's own check digit, and stands alone so that it is refused as
-    // typed); under indicator 0, 13 digits are read as the same GTIN-13 and
-    // stand alone.
+    // The field's GTIN-13 is written as the 14 digits it stands for, a
+    // refused one refused as typed (RefusedGTIN14): 13 digits alone are the
+    // first 13 of a GTIN-14.
     value.typedEntry = [](const QString& text, const Values& values) {
-        if (values.RowText(kIndicatorMenu) != QLatin1String("1")) return text;
-        const QString written = QStringLiteral("1") + text;
-        return DigitValues::GS1Fault(written, written.size()) ? written : text;
+        if (text.size() != ZephralDataBarLimited::GTIN13Digits || !StringParsing::IsDigits(text)) return text;
+        const QString indicator =
+            values.RowText(kIndicatorMenu) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        if (!ZephralDataBarLimited::FieldFault(text)) return ZephralDataBarLimited::ValueOf(text, indicator.front());
+        return RefusedGTIN14(text, indicator);
     };
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
         const QString typed = values.RowText(kIndicatorMenu) + values.Text(kValueField);
@@ -134,10 +145,9 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
         if (!bar.Value().isEmpty()) return QString();
         return TypedRefusal(values).value_or(QString());
     });
-    // A document's GTIN-13 ending in another check digit than its own shows
-    // as written under indicator 0; its 14 digits beginning with 0 or 1 and
-    // ending in another check digit than their own show as the indicator and
-    // the 13 after it, as written.
+    // A document's 13 digits refused show as written under indicator 0; its
+    // 14 digits beginning with 0 or 1 and ending in another check digit than
+    // their own show as the indicator and the 13 after it, as written.
     const auto showWritten = WholeValue::ShowWritten(
         kValueField, [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
             if (!StringParsing::IsDigits(written) || !ZephralDataBarLimited::ValueFault(written)) return std::nullopt;
@@ -156,12 +166,12 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
             menu->SetSelectedRowIndex(1);
         }
     };
-    // A refused GTIN-13 typed under indicator 1 and stored alone keeps that
-    // indicator beside it; nothing else needs it.
+    // A refused GTIN-13 typed under indicator 1 and stored under indicator 0
+    // keeps that indicator beside it; nothing else needs it.
     d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
         settings.Remove(kTypedIndicator);
         if (values.RowText(kIndicatorMenu) == QLatin1String("1") && RefusedGTIN13(settings) &&
-            EditorPanel::WholeValue::WrittenValue(settings) == values.Text(kValueField)) {
+            EditorPanel::WholeValue::WrittenValue(settings) == QStringLiteral("0") + values.Text(kValueField)) {
             settings.SetValue(kTypedIndicator, QStringLiteral("1"));
         }
     };

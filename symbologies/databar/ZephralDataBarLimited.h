@@ -12,20 +12,31 @@ public:
     // Digits of a GTIN-13, its check digit included.
     static constexpr qsizetype GTIN13Digits = 13;
 
-    // What a value as written takes: a GTIN-13 (12 digits, or 13 with its own
-    // check digit), or a GTIN-14 whose indicator digit is 0 or 1, with its
-    // check digit. 13 digits are always a GTIN-13, never an indicator and 12
-    // digits: the editor's field, its batch rows and the render tool read
-    // them alike.
+    // What a value as written takes: the first 13 digits of a GTIN-14 whose
+    // indicator digit is 0 or 1, and their check digit appended, or the 14
+    // with it; 12 digits are a GTIN-13 without its check digit, under
+    // indicator 0.
     static QString Takes()
+    {
+        return QStringLiteral("12 digits, or 13 beginning with 0 or 1, or 14 beginning with 0 or 1 with their check "
+                              "digit");
+    }
+    // Why a value is not taken as written: 13 or 14 digits beginning with
+    // another digit than 0 or 1, a GTIN-14 of another check digit than its
+    // own, too few or too many digits; nullopt when it is.
+    static std::optional<QString> ValueFault(QStringView value);
+    // What the editor's field and its batch rows take: a GTIN-13 (12 digits,
+    // or 13 with its own check digit) put under the indicator chosen, or a
+    // GTIN-14 as ValueFault takes it.
+    static QString FieldTakes()
     {
         return QStringLiteral("a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or "
                               "1 with their check digit");
     }
-    // Why a value is not taken as written: a GTIN-13 of another check digit
-    // than its own, a GTIN-14 of another than its own, too few or too many
-    // digits; nullopt when it is.
-    static std::optional<QString> ValueFault(QStringView value);
+    // Why the field's or a batch row's digits are not taken (FieldTakes):
+    // a GTIN-13 of another check digit than its own, a GTIN-14 as ValueFault
+    // refuses it; nullopt when they are.
+    static std::optional<QString> FieldFault(QStringView value);
     // A written "Value" is held to ValueFault.
     std::optional<ValueRule> WrittenValueRule() const override { return RuleOf<ZephralDataBarLimited>(); }
     // The symbol's value of a GTIN-13 (12 digits, or 13 with a check digit,
@@ -33,8 +44,8 @@ public:
     // the first 12 digits and the check digit of the 13; empty for other text.
     static QString ValueOf(QStringView gtin13, QChar indicator = QLatin1Char('0'));
 
-    // A settings text's "Value": 14 digits as SetValue takes them, a GTIN-13
-    // (12 or 13 digits) under indicator 0, as the editor's field reads it.
+    // A settings text's "Value": 13 or 14 digits as SetValue takes them, 12
+    // a GTIN-13 under indicator 0.
     void SetWrittenValue(const QString& value) override;
     // The field shows a value as written, or a GTIN-14's 13 digits after its
     // indicator digit, 0 or 1.

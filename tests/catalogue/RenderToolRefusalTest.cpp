@@ -287,9 +287,7 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         {"DataBar Stacked", "123456789012345", "13 digits, or 14 with its check digit", true},
         {"DataBar Stacked Omnidirectional", "123456789012345", "13 digits, or 14 with its check digit", true},
         {"DataBar Limited", "123",
-         "a GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with their check "
-         "digit",
-         true},
+         "12 digits, or 13 beginning with 0 or 1, or 14 beginning with 0 or 1 with their check digit", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbology);

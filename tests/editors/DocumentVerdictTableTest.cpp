@@ -23,6 +23,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
 #include "support/Oracles.h"
 #include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
@@ -772,12 +773,13 @@ TEST_F(DocumentVerdictTableTest, AnEmptyValueIsDrawnExactlyWhereItIsWritten)
     }
 }
 
-// The DataBar Limited field's 13 digits are a GTIN-13 whatever reads them:
-// a batch row of the same 13 digits is the same GTIN-13 under the panel's
-// indicator, the render tool reads them under indicator 0, and a refused
-// GTIN-13 typed under indicator 1 is stored with its indicator and comes
-// back refused as typed.
-TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Everywhere)
+// The DataBar Limited field's 13 digits are a GTIN-13 under its indicator,
+// and a batch row's the same; a written value's 13 digits are the first 13
+// of the GTIN-14 and take their check digit, as libzint reads them. A
+// refused GTIN-13 typed, under either indicator, is stored as 14 digits the
+// render tool refuses too, and comes back refused as typed with its
+// indicator.
+TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsItsFieldAsAGTIN13AndAWrittenValueAsAGTIN14)
 {
     const EditorPanel::EditorRecord* limited = nullptr;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
@@ -785,12 +787,19 @@ TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Eve
     }
     ASSERT_NE(limited, nullptr);
     const QByteArray symbology = SymbologyLine(*limited);
-    const ToolVerdict drawn = Tool("%SETTINGS\n" + symbology + "% Value: 1234567890128\n");
-    EXPECT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
-    const ToolVerdict refused = Tool("%SETTINGS\n" + symbology + "% Value: 1234567890123\n");
+    for (const char* drawn : {"1234567890128", "1234567890123", "0950110153000"}) {
+        const ToolVerdict tool = Tool("%SETTINGS\n" + symbology + "% Value: " + drawn + "\n");
+        EXPECT_EQ(tool.exitCode, 0) << drawn << ": " << tool.message.toStdString();
+    }
+    const ToolVerdict refused = Tool("%SETTINGS\n" + symbology + "% Value: 4006381333931\n");
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.message.contains(QLatin1String("\"1234567890123\" ends in 3, but its check digit should be 8")))
+    EXPECT_TRUE(refused.message.contains(QLatin1String("\"4006381333931\" begins with 4")))
         << refused.message.toStdString();
+    const auto storedVerdict = [&] {
+        const QString stored = Preferences::Prefs()->StringValue(limited->description.preferenceKey);
+        const auto settings = BarcodeSettings::FromBase64(stored.toLatin1());
+        return settings ? Tool("%SETTINGS\n" + settings->ToString()) : ToolVerdict{};
+    };
 
     StandardEditorWindow* editor = Open(*limited);
     auto* indicator = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("IndicatorMenu"));
@@ -815,6 +824,7 @@ TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Eve
     EXPECT_TRUE(typedRefusal.contains(QLatin1String("\"1234567890123\" ends in 3, but its check digit should be 8")))
         << typedRefusal.toStdString();
     editor->close();
+    EXPECT_EQ(storedVerdict().exitCode, 2) << "the tool refuses what the editor refused";
 
     StandardEditorWindow* next = Open(*limited);
     clock.Advance(1000);
@@ -835,6 +845,7 @@ TEST_F(DocumentVerdictTableTest, DataBarLimitedReadsThirteenDigitsAsTheGTIN13Eve
     clock.Advance(1000);
     ASSERT_FALSE(again->ErrorMessage().isEmpty());
     again->close();
+    EXPECT_EQ(storedVerdict().exitCode, 2) << "the tool refuses what the editor refused";
     StandardEditorWindow* reopened = Open(*limited);
     clock.Advance(1000);
     EXPECT_EQ(ValueField(reopened)->Text(), body + own);

@@ -347,27 +347,50 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
         const char* value;
     };
     // The field shows the GTIN-13 the symbol's value carries after its
-    // indicator; 13 digits are a GTIN-13, as the field reads them.
+    // indicator; 13 digits are the first 13 of the GTIN-14, 12 a GTIN-13
+    // under indicator 0, the symbol's value what libzint prints for them.
     for (const Limited& c : {Limited{"14006381333938", "1", "4006381333931", "14006381333938"},
-                             Limited{"4006381333931", "0", "4006381333931", "04006381333931"},
+                             Limited{"1234567890128", "1", "2345678901289", "12345678901286"},
+                             Limited{"0950110153000", "0", "9501101530003", "09501101530003"},
+                             Limited{"400638133393", "0", "4006381333931", "04006381333931"},
+                             Limited{"4006381333931", "0", "4006381333931", nullptr},
                              Limited{"24006381333937", "0", "24006381333937", nullptr}}) {
         SCOPED_TRACE(c.stored);
         StandardEditorWindow* editor =
             OpenKind(kKinds[4], Stored(kKinds[4], QByteArray("% Value: ") + c.stored + "\n"));
+        clock.Advance(1000);
         EXPECT_EQ(Indicator(editor)->SelectedRowText(), c.indicator);
         EXPECT_EQ(editor->ValueField()->Text(), c.field);
         if (c.value) {
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), "");
             EXPECT_EQ(Encoder(editor).Value(), c.value);
+            EXPECT_EQ(Encoder(editor).Value(), ZintGTIN(BARCODE_DBAR_LTD, c.stored));
         } else {
             // Refused as written, in the render tool's words: for its indicator.
             EXPECT_EQ(editor->ErrorMessage().toStdString(),
-                      std::string("The DataBar Limited encoder refuses \"Value\": \"") + c.stored +
-                          "\" begins with 2, where a GTIN-14 begins with its indicator digit 0 or 1: it takes a "
-                          "GTIN-13 of 12 digits, or 13 with its check digit, or 14 digits beginning with 0 or 1 with "
-                          "their check digit.");
+                      std::string("The DataBar Limited encoder refuses \"Value\": \"") + c.stored + "\" begins with " +
+                          c.stored[0] +
+                          ", where a GTIN-14 begins with its indicator digit 0 or 1: it takes 12 digits, or 13 "
+                          "beginning with 0 or 1, or 14 beginning with 0 or 1 with their check digit.");
+            EXPECT_EQ(ZintGTIN(BARCODE_DBAR_LTD, c.stored), "") << "libzint refuses it too";
         }
         editor->close();
     }
+}
+
+// Beside an entry the render tool refuses, a written value of 13 digits
+// opens as the GTIN-13 its symbol carries, under its indicator: the field's
+// reading of it is the written value's.
+TEST_F(DataBarEditorsTest, LimitedOpensAWrittenValueBesideARefusedEntryAsItsGTIN13)
+{
+    const Kind& limited = kKinds[4];
+    StandardEditorWindow* editor = OpenKind(limited, Stored(limited, "% Value: 1234567890128\n% X-Dimension: 9 mm\n"));
+    clock.Advance(1000);
+    EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "the X-dimension refused";
+    EXPECT_EQ(Indicator(editor)->SelectedRowText(), "1");
+    EXPECT_EQ(editor->ValueField()->Text(), "2345678901289");
+    EXPECT_EQ(Encoder(editor).Value(), ZintGTIN(BARCODE_DBAR_LTD, "1234567890128"));
+    editor->close();
 }
 
 // The GS1 check digit of the digits: weights 3 and 1 from the right, the sum

@@ -223,8 +223,9 @@ TEST_F(EAN8UPCEPanelTest, LoadingShowsWhatTheEncoderKept)
                  Case{"% Output DPI: 720\n", "Custom|720", "100%|.3300", "Auto|", 0.33, 720},
                  // 0 keeps the layout's row, which the opening applies.
                  Case{"% Output DPI: 0\n", "300 dpi|", "100%|.3300", "Auto|", 0.33, 300},
-                 // .3135 at four decimals: the 95% row, whose width the opening applies.
-                 Case{"% X-Dimension: 0.31349 mm\n", "Custom|200", "95%|.3135", "Auto|", 0.3135, 200},
+                 // .3135 at four decimals, but no row's width: custom, drawn as written.
+                 Case{"% X-Dimension: 0.31349 mm\n", "Custom|200", "Custom|0.31349", "Auto|", 0.31349, 200},
+                 Case{"% X-Dimension: 0.3135 mm\n", "Custom|200", "95%|.3135", "Auto|", 0.3135, 200},
                  Case{"% X-Dimension: 0.2805 mm\n", "Custom|200", "85%|.2805", "Auto|", 0.2805, 200},
                  Case{"% X-Dimension: 0.66 mm\n", "Custom|200", "200%|.6600", "Auto|", 0.66, 200},
                  Case{"% X-Dimension: 0.35 mm\n", "Custom|200", "Custom|.3500", "Auto|", 0.35, 200},

@@ -151,6 +151,81 @@ TEST_F(DataBarRender, PictureModulesMatchLibzint)
     }
 }
 
+// libzint's human-readable text of DataBar Limited data without its "(01)";
+// empty where it refuses the data.
+QString ZintLimitedText(const QString& data)
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_DBAR_LTD;
+    const QByteArray bytes = data.toLatin1();
+    const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   static_cast<int>(bytes.size()));
+    const QString text = rc < ZINT_ERROR ? QString::fromLatin1(reinterpret_cast<const char*>(symbol->text)) : QString();
+    ZBarcode_Delete(symbol);
+    return text.startsWith(QLatin1String("(01)")) ? text.mid(4) : text;
+}
+
+// A written "Value" of DataBar Limited is read as libzint reads the same
+// digits: 13 beginning with 0 or 1 are the first 13 of the GTIN-14 and take
+// its check digit, 12 a GTIN-13 under indicator 0, 14 a GTIN-14 whose check
+// digit is its own; 13 or 14 of another first digit and a GTIN-14 of another
+// check digit are refused, by libzint too, and their neighbour (the same
+// digits under indicator 0, or with their own check digit) draws libzint's
+// modules and text. Fewer than 12 digits, which libzint pads with zeros in
+// front, are refused. The cases: a table and seeded random digits.
+TEST_F(DataBarRender, LimitedReadsAWrittenValueAsLibzintDoes)
+{
+    QStringList values = {
+        QStringLiteral("1234567890128"),  QStringLiteral("0950110153000"),  QStringLiteral("1234567890123"),
+        QStringLiteral("0000000000000"),  QStringLiteral("1999999999999"),  QStringLiteral("4006381333931"),
+        QStringLiteral("2000000000000"),  QStringLiteral("950110153000"),   QStringLiteral("000000000000"),
+        QStringLiteral("09501101530003"), QStringLiteral("09501101530007"), QStringLiteral("12345678901286"),
+        QStringLiteral("24006381333937"), QStringLiteral("12345678901280")};
+    for (const QString& body : RandomBodies(40, 20270104)) {
+        values << body << body.left(12) << WithCheckDigit(body)
+               << body + QString::number((CheckDigit(body) + 1 + body.back().digitValue() % 9) % 10);
+    }
+    const auto drawn = [](const QString& value, const std::string& cell) {
+        ZephralDataBarLimited limited;
+        BarcodeSettings settings;
+        settings.Add(QStringLiteral("Value"), value);
+        limited.SetSymbSettings(std::make_shared<BarcodeSettings>(settings));
+        const QString zint = ZintLimitedText(value);
+        ASSERT_FALSE(zint.isEmpty()) << cell << ": libzint draws it";
+        EXPECT_EQ(limited.Value(), zint) << cell;
+        EXPECT_EQ(limited.HumanReadableText(), QStringLiteral("(01)") + zint) << cell;
+        limited.SetHumanReadable(false);
+        limited.SetDPI(300);
+        const auto picture = limited.GeneratePicture();
+        ASSERT_TRUE(picture) << cell;
+        const QImage image = picture->Image();
+        ASSERT_EQ(image.width(), 3 * 74) << cell;
+        const QStringList rows = TestSupport::ZintModules(BARCODE_DBAR_LTD, value.toLatin1());
+        ASSERT_EQ(rows.size(), 1) << cell;
+        EXPECT_EQ(SampleRow(image, image.height() / 2, 0, 74, 3), rows.front().left(74)) << cell;
+    };
+    int refused = 0;
+    for (const QString& value : values) {
+        const std::string cell = value.toStdString();
+        SCOPED_TRACE(cell);
+        const std::optional<QString> fault = ZephralDataBarLimited().WrittenValueRule()->fault(value);
+        if (!fault) {
+            drawn(value, cell);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(ZintLimitedText(value), QString()) << "libzint refuses it too: " << fault->toStdString();
+        const bool indicator = value.front() == u'0' || value.front() == u'1';
+        const QString neighbour = indicator ? WithCheckDigit(value.left(13)) : value.left(12);
+        EXPECT_FALSE(ZephralDataBarLimited::ValueFault(neighbour)) << neighbour.toStdString();
+        drawn(neighbour, cell + " as " + neighbour.toStdString());
+    }
+    EXPECT_GT(refused, 40);
+    for (const char* fewer : {"95011015300", "1", ""}) {
+        EXPECT_TRUE(ZephralDataBarLimited::ValueFault(QString::fromLatin1(fewer))) << fewer;
+    }
+}
+
 TEST_F(DataBarRender, BarGeometryInMillimetres)
 {
     // Omnidirectional, defaults, text off: background, then 23 bars from the top.
