@@ -401,9 +401,9 @@ TEST(CouponValueRefusal, EveryCouponKindsRefusedValueIsNamedWhateverItsElements)
     std::cout << cases << " coupon documents, " << failing << " failing\n";
 }
 
-// A document whose every element is refused, beside entries refused outside
-// them (a bar height past any, a colour of no colour's letters) or beside
-// none: closing stores the same elements whatever is refused beside them,
+// A document whose every element is refused, or which holds none, beside
+// entries refused outside them (a bar height past any or negative, a colour
+// of no colour's letters) or beside none: closing stores the same elements whatever is refused beside them,
 // which the tool judges alike and which open alike, drawn, as a new editor
 // opens.
 TEST_F(FieldsStoredAsTyped, EveryElementRefusedStoresTheSameWhateverIsRefusedBesideThem)
@@ -425,11 +425,13 @@ TEST_F(FieldsStoredAsTyped, EveryElementRefusedStoresTheSameWhateverIsRefusedBes
         BarcodeSettings base = DrawnFreshDocument(record);
         SettingsText::RemoveElementStrings(base);
         const std::vector<Elements> lists = {
+            {},
             {{QStringLiteral("10"), QString()}},
             {{QStringLiteral("10"), QString()}, {QStringLiteral("23"), QStringLiteral("1")}},
             {{QStringLiteral("92"), QString::fromUtf8("AB\u20ac")}}};
         const std::vector<std::pair<QString, QString>> outside = {{},
                                                                   {QStringLiteral("Bar Height"), QStringLiteral("1e9")},
+                                                                  {QStringLiteral("Bar Height"), QStringLiteral("-1")},
                                                                   {QStringLiteral("Foreground"), QStringLiteral("zz")}};
         for (const Elements& elements : lists) {
             std::optional<std::string> alone;
