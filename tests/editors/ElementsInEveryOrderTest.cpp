@@ -124,7 +124,8 @@ std::vector<Elements> Orders(const Elements& elements)
 QString OwnValueField(const EditorPanel::Description& description)
 {
     for (const EditorPanel::Control& control : description.controls) {
-        if (control.kind == EditorPanel::Control::Kinds::Field && control.keys == QStringList{kValue}) return control.name;
+        if (control.kind == EditorPanel::Control::Kinds::Field && control.keys == QStringList{kValue})
+            return control.name;
     }
     return {};
 }
