@@ -1,11 +1,14 @@
 // Element editors over documents whose elements stand in every order: every
 // editor whose panel writes element strings, each of the element sets its own
 // menus' rows make (its fields typed full) and its new editor's elements beside
-// two more, in every order of their elements. Opened and closed, its own value
-// refused and closed, Reset and closed, and Dropped while a refusal is offered:
-// what closing stores holds each identifier with its own data (a refused value
-// of its own leaves the elements as they stood), the tool draws it where it
-// drew the document, and a Reset stores what a new editor stores. Beside
+// two more, in every order of their elements, alone and beside an element
+// refused alone. Opened and closed, its own value refused and closed, Reset
+// and closed, and Dropped while a refusal is offered: the tool draws what
+// closing stores, which holds each identifier with its own data where the
+// tool drew the valid elements (a refused value of its own leaves them as
+// they stood), Drop ends the refusal, and a Reset stores a new editor's
+// elements and value, judged as a new editor's, its panel naming what a new
+// editor's names. Beside
 // them the named cases: the coupon's serial number before its offer code, an
 // SSCC's Reset beside elements the tool refuses, and an SSCC of no element
 // beside a refused bar height.
@@ -142,6 +145,7 @@ TEST_F(ElementsInEveryOrder, EveryElementEditorStoresEachIdentifiersOwnDataInEve
 {
     const Elements more = {{QStringLiteral("10"), QStringLiteral("ABC123")},
                            {QStringLiteral("21"), QStringLiteral("12345678")}};
+    const Element refusedElement = {QStringLiteral("91"), QString()};
     int editors = 0, documents = 0, failing = 0;
     std::vector<std::string> skipped;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
@@ -168,22 +172,33 @@ TEST_F(ElementsInEveryOrder, EveryElementEditorStoresEachIdentifiersOwnDataInEve
         sets.push_back(beside);
         SettingsText::RemoveElementStrings(base);
         const QString ownValue = OwnValueField(record.description);
+        std::vector<std::pair<Elements, bool>> documentsOf;
         for (const Elements& set : sets) {
             for (const Elements& elements : Orders(set)) {
-                const std::shared_ptr<BarcodeSettings> document = With(base, elements);
-                const std::string named = editorName + " " + Named(elements);
+                documentsOf.emplace_back(elements, false);
+                documentsOf.emplace_back(elements, true);
+            }
+        }
+        for (const auto& [elements, besideRefused] : documentsOf) {
+            {
+                // Beside an element refused alone, which gives way alone.
+                Elements written = elements;
+                if (besideRefused) written.push_back(refusedElement);
+                const std::shared_ptr<BarcodeSettings> document = With(base, written);
+                const std::string named = editorName + " " + Named(written);
                 SCOPED_TRACE(named);
                 const int partsBefore =
                     ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
                 ++documents;
                 const bool drawn = Tool(document->ToString()).exitCode == 0;
+                const bool drawnAlone = besideRefused ? Tool(With(base, elements)->ToString()).exitCode == 0 : drawn;
                 const auto expectStored = [&](const std::string& how) {
                     const std::shared_ptr<BarcodeSettings> stored = Restarted(record);
                     ASSERT_TRUE(stored) << how;
                     const ToolVerdict tool = Tool(stored->ToString());
                     EXPECT_EQ(tool.exitCode, 0) << how << ": " << tool.message.toStdString() << "\n"
                                                 << stored->ToString().toStdString();
-                    if (drawn) {
+                    if (drawnAlone) {
                         EXPECT_EQ(ByIdentifier(ElementsOf(*stored)), ByIdentifier(elements))
                             << how << "\n"
                             << stored->ToString().toStdString();
@@ -198,7 +213,7 @@ TEST_F(ElementsInEveryOrder, EveryElementEditorStoresEachIdentifiersOwnDataInEve
                 Closed(editor);
                 expectStored("closed as opened");
                 // Its own value retyped with another check digit, refused: the elements stay.
-                if (!ownValue.isEmpty() && drawn) {
+                if (!ownValue.isEmpty() && drawn && !besideRefused) {
                     Forget(record);
                     editor = Open(record, document);
                     clock.Advance(1000);
@@ -246,6 +261,9 @@ TEST_F(ElementsInEveryOrder, EveryElementEditorStoresEachIdentifiersOwnDataInEve
                     for (int turn = 0; turn <= document->Count() && editor->HasMenuHandler(kDrop); ++turn) {
                         editor->RunMenuHandler(kDrop);
                         clock.Advance(1000);
+                    }
+                    if (drawnAlone) {
+                        EXPECT_EQ(editor->ErrorMessage().toStdString(), "") << "Dropped";
                     }
                     Closed(editor);
                     expectStored("Dropped");
