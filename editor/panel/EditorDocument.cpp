@@ -341,9 +341,10 @@ void ReplaceMade(BarcodeSettings& settings, std::int64_t index, const QStringLis
 
 // Of fields showing a part of one key (a coupon's offer code and serial
 // number, each an element's data), the entry the field shows, whatever the
-// order of the settings' entries: each shown field takes the first entry its
-// text shows that no field before it took (the encoder's answer), and those
-// whose text shows none take the entries left, in order. nullopt for none.
+// order of the settings' entries: each field not hidden takes the first
+// entry its text shows (the encoder's answer) that no field before it took,
+// and those whose text shows none take the entries left, in order; nullopt
+// for none.
 std::optional<std::int64_t> PartShown(const BarcodeSettings& settings, const Values& values,
                                       const std::vector<EditorDocument::Field>& fields,
                                       const EditorDocument::Field& entry, const BarcodeBase* encoder)
