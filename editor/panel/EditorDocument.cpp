@@ -339,6 +339,52 @@ void ReplaceMade(BarcodeSettings& settings, std::int64_t index, const QStringLis
     settings = *SettingsOf(entries);
 }
 
+// Of fields showing a part of one key (a coupon's offer code and serial
+// number, each an element's data), the entry the field shows, whatever the
+// order of the settings' entries: each field not hidden takes the first
+// entry its text shows (the encoder's answer) that no field before it took,
+// and those whose text shows none take the entries left, in order; nullopt
+// for none.
+std::optional<std::int64_t> PartShown(const BarcodeSettings& settings, const Values& values,
+                                      const std::vector<EditorDocument::Field>& fields,
+                                      const EditorDocument::Field& entry, const BarcodeBase* encoder)
+{
+    const QString& key = entry.keys.front();
+    std::vector<std::int64_t> held;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (SettingsText::SameKey(settings.Key(i), key)) held.push_back(i);
+    }
+    std::vector<std::pair<const EditorDocument::Field*, const Platform::DesktopTextField*>> parts;
+    for (const EditorDocument::Field& other : fields) {
+        const Platform::DesktopTextField* field = FieldOf(values, other.field);
+        if (field && !field->isHidden() && SettingsText::SameKey(other.keys.front(), key))
+            parts.emplace_back(&other, field);
+    }
+    std::vector<bool> taken(held.size(), false);
+    std::map<const EditorDocument::Field*, std::size_t> shown;
+    for (const auto& [part, field] : parts) {
+        const QString text = field->Text();
+        for (std::size_t h = 0; h < held.size() && !text.isEmpty(); ++h) {
+            const QString written = settings.Value(held[h]);
+            if (taken[h] || !(encoder ? encoder->FieldShows(text, written) : text == written)) continue;
+            taken[h] = true;
+            shown.emplace(part, h);
+            break;
+        }
+    }
+    std::size_t next = 0;
+    for (const auto& [part, field] : parts) {
+        if (shown.contains(part)) continue;
+        while (next < held.size() && taken[next]) ++next;
+        if (next == held.size()) break;
+        taken[next] = true;
+        shown.emplace(part, next);
+    }
+    const auto found = shown.find(&entry);
+    if (found == shown.end()) return std::nullopt;
+    return held[found->second];
+}
+
 } // namespace
 
 std::optional<EditorDocument::Verdict> EditorDocument::Judged(const std::shared_ptr<BarcodeSettings>& settings) const
@@ -1025,8 +1071,11 @@ std::shared_ptr<BarcodeSettings> EditorDocument::Defaults(const BarcodeSettings&
                    (!valueApart || SettingsText::IsElementKey(key) == SettingsText::IsElementKey(lower));
         };
         if (ofValue(lower)) {
-            for (const BarcodeSettings* settings : {static_cast<const BarcodeSettings*>(stored.get()), &fresh}) {
-                for (std::int64_t i = 0; i < settings->Count(); ++i) {
+            // A new editor's empty value may write entries a new editor's
+            // settings lack (an SSCC's (00) of zeros): they go with it too.
+            for (const BarcodeSettings* settings :
+                 {static_cast<const BarcodeSettings*>(stored.get()), &fresh, givingWay}) {
+                for (std::int64_t i = 0; settings && i < settings->Count(); ++i) {
                     if (ofValue(settings->Key(i))) keys.insert(settings->Key(i).toLower());
                 }
             }
@@ -1168,18 +1217,8 @@ void EditorDocument::KeepTyped(BarcodeSettings& settings, const Values& values, 
                    !encoder->FieldShows(field->Text(), held) && field->isEnabled() && !field->isHidden();
         };
         if (!entry.shows) {
-            // Of fields showing a part of one key, the n-th shows its n-th entry.
-            std::size_t part = 0;
-            for (const Field& other : fields) {
-                if (&other == &entry) break;
-                if (SettingsText::SameKey(other.keys.front(), key) && FieldOf(values, other.field)) ++part;
-            }
-            std::vector<std::int64_t> held;
-            for (std::int64_t i = 0; i < settings.Count(); ++i) {
-                if (SettingsText::SameKey(settings.Key(i), key)) held.push_back(i);
-            }
-            if (part < held.size() && otherForm(settings.Value(held[part])))
-                ReplaceMade(settings, held[part], entry.keys, typed);
+            const std::optional<std::int64_t> part = PartShown(settings, values, fields, entry, encoder);
+            if (part && otherForm(settings.Value(*part))) ReplaceMade(settings, *part, entry.keys, typed);
             continue;
         }
         if (const QString held = DocumentVerdict::LastValue(settings, key); !held.isEmpty()) {

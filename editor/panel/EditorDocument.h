@@ -188,9 +188,10 @@ public:
     // holding none for it: each field's first key the settings leave empty
     // takes the field's text as typed, so that the refusal is stored, and
     // comes back, as typed; so does an entry the encoder holds in another
-    // form of the text (a field showing a part of a key: its part, the n-th
-    // entry for the n-th such field), the entries of the field's other keys
-    // in its element going with that form. typedEntry gives a field's text
+    // form of the text (a field showing a part of a key: its part, the entry
+    // its text shows whatever the entries' order, else the first no other
+    // such field shows), the entries of the field's other keys in its
+    // element going with that form. typedEntry gives a field's text
     // as the settings write it (by field name).
     using TypedEntry = std::function<QString(const QString& field, const QString& text)>;
     // fresh: a new editor's settings, whose entries of the field's other

@@ -2230,6 +2230,18 @@ bool StandardEditorWindow::EditResetSettingsAction()
     {
         const Platform::FlagScope resetting(mDoNotUpdateSettings);
         RemoveDocumentRows();
+        // Each field Reset empties is first loaded from the new encoder, so
+        // that nothing its load read of the document it leaves (an SSCC's
+        // other elements) goes into the new editor's.
+        for (const Built& built : mControls) {
+            const auto named = [&](const EditorPanel::ResetStep& step) {
+                return step.control == built.description->name;
+            };
+            if (dynamic_cast<const DesktopTextField*>(built.control) &&
+                std::any_of(mDescription.reset.begin(), mDescription.reset.end(), named)) {
+                LoadControl(built, *mBarcode);
+            }
+        }
         for (const EditorPanel::ResetStep& step : mDescription.reset) {
             RunResetStep(step);
         }

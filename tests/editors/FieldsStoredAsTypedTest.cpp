@@ -1,18 +1,24 @@
 // Every editor's value fields whose text the encoder may hold in another
 // form (padded, cut, completed, moved by a menu choice), found from the
-// editors' own descriptions: each field typed full and short under each row
-// of each panel menu, then each row chosen, then closed, Reset and, opened
-// again from what closing stored, Dropped. Where the encoder's form differs
-// from the text while the editor refuses, the editor that closing's defaults
-// open shows the field's text as it stood (or nothing); where it drew, the
-// render tool draws what closing stored; no box is raised by the reopening,
-// the Reset or the Drop. Beside it: documents whose entries a field was
+// editors' own descriptions: each field typed with the characters its own
+// rules take, one to five of them and its limit and one less (the longest
+// its rules keep too), under each row of each panel menu, a new editor's
+// document and, where it holds two elements or more, the same with its
+// elements in the other order; then each row chosen, then closed, Reset
+// and, opened again from what closing stored, Dropped. Every case drawn is
+// judged or named as skipped with its reason. Where the encoder's form
+// differs from the text while the editor refuses, the editor that closing's
+// defaults open shows the field's text as it stood (or nothing); where it
+// drew, the render tool draws what closing stored; a value of the editor's
+// own typed beside elements in the other order leaves each element its
+// identifier's data; no box is raised by the reopening, the Reset or the
+// Drop. Beside it: documents whose entries a field was
 // given to show though it takes none of their characters open, take each
 // menu row and open again from their Save As without a box, and keep their
 // entries through Save As; every coupon kind's refused value is named
-// whatever its elements; and a document whose every element is refused
-// stores on closing the same elements whatever is refused beside them,
-// which the tool judges alike and which open as a new editor opens.
+// whatever its elements; and a document whose every element is refused, or
+// which holds none, stores on closing the same elements whatever is refused
+// beside them, which the tool judges alike and which open as a new editor opens.
 #include "editors/support/EditorHarness.h"
 #include "editors/support/ElementLists.h"
 
@@ -30,8 +36,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <optional>
 
 namespace {
@@ -70,14 +78,47 @@ std::vector<std::pair<QString, std::vector<int>>> Menus(const EditorPanel::Descr
     return menus;
 }
 
-// Digits to type into a field: as many as it holds, or a few past a value's
-// length where it holds any number (kind 0); two of them (kind 1).
-QString TextFor(const Platform::DesktopTextField& field, int kind)
+// The characters a field takes, by its own rules: its mask's digits, its
+// description's charset (no space), else digits; ordered from "5" so that no
+// text of them is all zeros.
+QString CharactersFor(const Control* control, const Platform::DesktopTextField& field)
 {
-    const QString digits = QStringLiteral("51234567890123456789012345678901234567890");
-    const std::int64_t limit = field.MaximumCharactersAllowed();
-    if (kind == 1) return QStringLiteral("51");
-    return limit > 0 ? digits.left(qsizetype(limit)) : digits.left(14);
+    const QString digits = QStringLiteral("5123456789");
+    if (field.ValidationMask().contains(QLatin1Char('#')) || !control || control->charset.isEmpty()) return digits;
+    QString taken;
+    for (const QChar c : digits + control->charset) {
+        if (c != QLatin1Char(' ') && control->charset.contains(c) && !taken.contains(c)) taken += c;
+    }
+    return taken.isEmpty() ? digits : taken;
+}
+
+// How many characters a field holds: its limit, else its mask's length; 0 for any number.
+std::int64_t LimitOf(const Platform::DesktopTextField& field)
+{
+    if (field.MaximumCharactersAllowed() > 0) return field.MaximumCharactersAllowed();
+    return field.ValidationMask().size();
+}
+
+// The lengths to type into a field of that limit: one to five characters (an
+// add-on's one to five digits), and its limit and one less; where it holds
+// any number, a few past a value's length.
+std::vector<std::int64_t> LengthsFor(std::int64_t limit)
+{
+    if (limit <= 0) limit = 14;
+    std::vector<std::int64_t> lengths;
+    for (std::int64_t length :
+         {std::int64_t(1), std::int64_t(2), std::int64_t(3), std::int64_t(4), std::int64_t(5), limit - 1, limit}) {
+        if (length >= 1 && length <= limit && std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+            lengths.push_back(length);
+    }
+    return lengths;
+}
+
+QString TextOf(const QString& characters, std::int64_t length)
+{
+    QString text;
+    for (std::int64_t i = 0; i < length; ++i) text += characters[qsizetype(i % characters.size())];
+    return text;
 }
 
 class FieldsStoredAsTyped : public EditorHarness::Harness {
@@ -98,14 +139,49 @@ protected:
                 "\n";
         return words;
     }
-    // A new editor of the record, the menu's row from chosen, the field
-    // typed (TextFor's text of that kind there, into text), and then the
-    // menu's row chosen; null where the field takes no text there.
-    StandardEditorWindow* Typed(const EditorPanel::EditorRecord& record, const QString& name, int kind,
-                                const QString& menuName, int from, int row, QString& text)
+    // The document a new editor of the record stores with the menu's row
+    // chosen, its elements in the other order; null, with the reason, where
+    // it holds fewer than two.
+    std::shared_ptr<BarcodeSettings> Reversed(const EditorPanel::EditorRecord& record, const QString& menuName,
+                                              int from, std::string& reason)
     {
+        Forget(record);
         StandardEditorWindow* editor = Open(record);
-        if (!editor) return nullptr;
+        if (!editor) {
+            reason = "no editor opened";
+            return nullptr;
+        }
+        clock.Advance(1000);
+        if (auto* menu = menuName.isEmpty() ? nullptr : editor->Control<Platform::DesktopPopupMenu>(menuName)) {
+            menu->SetSelectedRowIndex(from);
+            clock.Advance(1000);
+        }
+        Closed(editor);
+        const std::shared_ptr<BarcodeSettings> stored = Restarted(record);
+        Forget(record);
+        Elements elements = stored ? ElementsOf(*stored) : Elements();
+        if (elements.size() < 2) {
+            reason = "its elements are fewer than two, in one order only";
+            return nullptr;
+        }
+        std::reverse(elements.begin(), elements.end());
+        BarcodeSettings base = *stored;
+        SettingsText::RemoveElementStrings(base);
+        return With(base, elements);
+    }
+    // An editor of the document (a new editor's where null), the menu's row
+    // from chosen, the field typed with the text, and then the menu's row
+    // chosen; null where the field does not take the text there, with the
+    // reason. An empty text is not typed.
+    StandardEditorWindow* Typed(const EditorPanel::EditorRecord& record,
+                                const std::shared_ptr<BarcodeSettings>& document, const QString& name,
+                                const QString& text, const QString& menuName, int from, int row, std::string& reason)
+    {
+        StandardEditorWindow* editor = Open(record, document);
+        if (!editor) {
+            reason = "no editor opened";
+            return nullptr;
+        }
         clock.Advance(1000);
         auto* field = editor->Control<Platform::DesktopTextField>(name);
         auto* menu = menuName.isEmpty() ? nullptr : editor->Control<Platform::DesktopPopupMenu>(menuName);
@@ -113,16 +189,23 @@ protected:
             menu->SetSelectedRowIndex(from);
             clock.Advance(1000);
         }
-        if (!field || !field->isVisibleTo(editor) || !field->isEnabled() || field->ReadOnly()) {
+        reason = !field                        ? "no such field"
+                 : !field->isVisibleTo(editor) ? "the field is not shown there"
+                 : !field->isEnabled()         ? "the field is disabled there"
+                 : field->ReadOnly()           ? "the field is read-only there"
+                                               : "";
+        if (!reason.empty()) {
             Closed(editor);
             return nullptr;
         }
-        text = TextFor(*field, kind);
-        field->setFocus();
-        field->selectAll();
-        Type(field, text);
-        clock.Advance(1000);
-        if (field->Text() != text) {
+        if (!text.isEmpty()) {
+            field->setFocus();
+            field->selectAll();
+            Type(field, text);
+            clock.Advance(1000);
+        }
+        if (!text.isEmpty() && field->Text() != text) {
+            reason = "the field's rules keep " + field->Text().toStdString() + " of it";
             Closed(editor);
             return nullptr;
         }
@@ -134,115 +217,195 @@ protected:
     }
 };
 
+// The regular run of the typed table takes one case in kTypedPeriod.
+constexpr std::size_t kTypedPeriod = 4;
+
+TEST(FieldsStoredAsTypedSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
+{
+    EXPECT_EQ(TestSupport::SampleFault(kTypedPeriod), "");
+}
+
 TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDropsAsItsTextStands)
 {
-    int fields = 0, cases = 0, differing = 0, drawnForms = 0, failing = 0;
+    // Whole with TESSALY_TYPED_TABLE, else one case in kTypedPeriod, turning with the commit.
+    TestSupport::TableSample sample(kTypedPeriod, std::getenv("TESSALY_TYPED_TABLE") != nullptr);
+    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    int fields = 0, cases = 0, differing = 0, drawnForms = 0, failing = 0, skippedCases = 0;
+    std::vector<std::string> skipped;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& description = record.description;
         const std::string editorName = description.windowClass.toStdString();
         const QStringList names = FieldNames(description);
         auto menus = Menus(description);
         menus.insert(menus.begin(), {QString(), {0}});
+        // A document of elements opened in the other order too: each menu row's, once.
+        std::map<std::pair<QString, int>, std::pair<std::shared_ptr<BarcodeSettings>, std::string>> reversed;
+        const bool elements = WritesElements(record);
         for (const QString& name : names) {
             ++fields;
             const int differingBefore = differing, drawnBefore = drawnForms;
+            const auto control = std::find_if(description.controls.begin(), description.controls.end(),
+                                              [&](const Control& c) { return c.name == name; });
+            const Control* described = control != description.controls.end() ? &*control : nullptr;
             for (const auto& [menuName, rows] : menus) {
                 for (const int from : rows) {
+                    if (elements && !reversed.contains({menuName, from})) {
+                        std::string reason;
+                        auto document = Reversed(record, menuName, from, reason);
+                        reversed[{menuName, from}] = {document, reason};
+                    }
+                    // The field's characters and lengths, as a new editor shows it after the row.
+                    QString characters;
+                    std::vector<std::int64_t> lengths;
+                    {
+                        Forget(record);
+                        std::string reason;
+                        StandardEditorWindow* probe =
+                            Typed(record, nullptr, name, QString(), menuName, from, from, reason);
+                        if (!probe) {
+                            skipped.push_back(editorName + " " + name.toStdString() + " after " +
+                                              menuName.toStdString() + " row " + std::to_string(from) + ": " + reason);
+                            continue;
+                        }
+                        auto* field = probe->Control<Platform::DesktopTextField>(name);
+                        characters = CharactersFor(described, *field);
+                        lengths = LengthsFor(LimitOf(*field));
+                        // The longest text the field's rules keep, and one less, are typed too.
+                        const QString longest = TextOf(characters, lengths.back());
+                        field->setFocus();
+                        field->selectAll();
+                        Type(field, longest);
+                        const std::int64_t kept = field->Text().size();
+                        for (const std::int64_t length : {kept, kept - 1}) {
+                            if (field->Text() != longest && length > 0 &&
+                                std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+                                lengths.push_back(length);
+                        }
+                        Closed(probe);
+                    }
                     for (const int row : rows) {
-                        for (const int kind : {0, 1}) {
-                            const int partsBefore =
-                                ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-                            Forget(record);
-                            QString text;
-                            StandardEditorWindow* editor = Typed(record, name, kind, menuName, from, row, text);
-                            if (!editor) continue;
-                            const std::string named =
-                                editorName + " " + name.toStdString() + " typed " + text.toStdString() +
-                                (menuName.isEmpty() ? std::string()
-                                                    : " in " + menuName.toStdString() + " row " + std::to_string(from) +
-                                                          ", then row " + std::to_string(row));
-                            SCOPED_TRACE(named);
-                            ++cases;
-                            auto* field = editor->Control<Platform::DesktopTextField>(name);
-                            const QString shown = field->Text();
-                            const bool drew = editor->ErrorMessage().isEmpty();
-                            // What the encoder holds of the field: its load, as a new editor shows it.
-                            const auto control = std::find_if(description.controls.begin(), description.controls.end(),
-                                                              [&](const Control& c) { return c.name == name; });
-                            QString held = shown;
-                            if (control != description.controls.end() && control->load && editor->Barcode()) {
-                                const QVariant loaded = control->load(*editor->Barcode());
-                                if (loaded.isValid()) held = loaded.toString();
-                            }
-                            if (held == shown) {
-                                // Closing can store the text alone: Reset, no box of the text it empties.
-                                const std::size_t boxes = Boxes();
-                                editor->RunMenuHandler(kReset);
-                                clock.Advance(1000);
-                                EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
-                                Closed(editor);
-                                if (::testing::UnitTest::GetInstance()
-                                        ->current_test_info()
-                                        ->result()
-                                        ->total_part_count() != partsBefore) {
-                                    std::cout << "FAILING " << named << '\n';
-                                    ++failing;
+                        for (const bool inOtherOrder : {false, true}) {
+                            if (inOtherOrder && !elements) continue;
+                            for (const std::int64_t length : lengths) {
+                                const QString text = TextOf(characters, length);
+                                const std::string named =
+                                    editorName + " " + name.toStdString() + " typed " + text.toStdString() +
+                                    (menuName.isEmpty()
+                                         ? std::string()
+                                         : " in " + menuName.toStdString() + " row " + std::to_string(from) +
+                                               ", then row " + std::to_string(row)) +
+                                    (inOtherOrder ? ", its elements in the other order" : "");
+                                if (!sample.Next()) continue;
+                                std::shared_ptr<BarcodeSettings> document;
+                                if (inOtherOrder) {
+                                    const auto& [made, why] = reversed[{menuName, from}];
+                                    if (!made) {
+                                        skipped.push_back(named + ": " + why);
+                                        ++skippedCases;
+                                        continue;
+                                    }
+                                    document = made;
                                 }
-                                continue;
-                            }
-                            ++differing;
-                            // Drawn, the symbol is of the encoder's form, which closing stores: the
-                            // field then shows that form (a value padded, completed).
-                            drawnForms += drew;
-                            const std::string panel = EditorHarness::PanelState(*editor).toStdString();
-                            Closed(editor);
-                            const std::shared_ptr<BarcodeSettings> stored = Restarted(record);
-                            ASSERT_TRUE(stored);
-                            // Opened again: the field's text as it stood, or nothing, and no box.
-                            std::size_t boxes = Boxes();
-                            StandardEditorWindow* reopened = Open(record);
-                            ASSERT_NE(reopened, nullptr);
-                            clock.Advance(1000);
-                            const QString again = reopened->Control<Platform::DesktopTextField>(name)->Text();
-                            EXPECT_TRUE(drew || again == shown || again.isEmpty())
-                                << "closing stored another form: the field shows " << again.toStdString() << " for "
-                                << shown.toStdString() << "\n"
-                                << stored->ToString().toStdString() << "closed on\n"
-                                << panel;
-                            EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
-                            // The tool draws what closing stored where the editor drew.
-                            if (drew) {
-                                const ToolVerdict tool = Tool(stored->ToString());
-                                EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString() << "\n"
-                                                            << stored->ToString().toStdString();
-                            }
-                            // Drop Refused Entry while it is offered: no box.
-                            boxes = Boxes();
-                            for (int turn = 0; turn <= stored->Count() && reopened->HasMenuHandler(kDrop); ++turn) {
-                                try {
-                                    reopened->RunMenuHandler(kDrop);
-                                } catch (const std::exception& raised) {
-                                    ADD_FAILURE() << "Drop raised past the window: " << raised.what();
-                                    break;
+                                const int partsBefore = ::testing::UnitTest::GetInstance()
+                                                            ->current_test_info()
+                                                            ->result()
+                                                            ->total_part_count();
+                                Forget(record);
+                                std::string reason;
+                                StandardEditorWindow* editor =
+                                    Typed(record, document, name, text, menuName, from, row, reason);
+                                if (!editor) {
+                                    skipped.push_back(named + ": " + reason);
+                                    ++skippedCases;
+                                    continue;
                                 }
-                                clock.Advance(1000);
+                                SCOPED_TRACE(named);
+                                ++cases;
+                                auto* field = editor->Control<Platform::DesktopTextField>(name);
+                                const QString shown = field->Text();
+                                const bool drew = editor->ErrorMessage().isEmpty();
+                                // What the encoder holds of the field: its load, as a new editor shows it.
+                                QString held = shown;
+                                if (described && described->load && editor->Barcode()) {
+                                    const QVariant loaded = described->load(*editor->Barcode());
+                                    if (loaded.isValid()) held = loaded.toString();
+                                }
+                                if (held == shown) {
+                                    // Closing can store the text alone: Reset, no box of the text it empties.
+                                    const std::size_t boxes = Boxes();
+                                    editor->RunMenuHandler(kReset);
+                                    clock.Advance(1000);
+                                    EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
+                                    Closed(editor);
+                                } else {
+                                    ++differing;
+                                    // Drawn, the symbol is of the encoder's form, which closing stores: the
+                                    // field then shows that form (a value padded, completed).
+                                    drawnForms += drew;
+                                    const std::string panel = EditorHarness::PanelState(*editor).toStdString();
+                                    const Elements before = ElementsOf(*editor->GetFinishing()->Settings());
+                                    Closed(editor);
+                                    const std::shared_ptr<BarcodeSettings> stored = Restarted(record);
+                                    ASSERT_TRUE(stored);
+                                    // A value of the editor's own typed beside the document's elements, in
+                                    // the other order: each element keeps its identifier's data.
+                                    if (document && from == row && described &&
+                                        described->keys == QStringList{QStringLiteral("Value")}) {
+                                        EXPECT_EQ(Named(ElementsOf(*stored)), Named(before))
+                                            << "the elements as the editor held them";
+                                    }
+                                    // Opened again: the field's text as it stood, or nothing, and no box.
+                                    std::size_t boxes = Boxes();
+                                    StandardEditorWindow* reopened = Open(record);
+                                    ASSERT_NE(reopened, nullptr);
+                                    clock.Advance(1000);
+                                    const QString again = reopened->Control<Platform::DesktopTextField>(name)->Text();
+                                    EXPECT_TRUE(drew || again == shown || again.isEmpty())
+                                        << "closing stored another form: the field shows " << again.toStdString()
+                                        << " for " << shown.toStdString() << "\n"
+                                        << stored->ToString().toStdString() << "closed on\n"
+                                        << panel;
+                                    EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
+                                    // The tool draws what closing stored where the editor drew.
+                                    if (drew) {
+                                        const ToolVerdict tool = Tool(stored->ToString());
+                                        EXPECT_EQ(tool.exitCode, 0) << tool.message.toStdString() << "\n"
+                                                                    << stored->ToString().toStdString();
+                                    }
+                                    // Drop Refused Entry while it is offered: no box.
+                                    boxes = Boxes();
+                                    for (int turn = 0; turn <= stored->Count() && reopened->HasMenuHandler(kDrop);
+                                         ++turn) {
+                                        try {
+                                            reopened->RunMenuHandler(kDrop);
+                                        } catch (const std::exception& raised) {
+                                            ADD_FAILURE() << "Drop raised past the window: " << raised.what();
+                                            break;
+                                        }
+                                        clock.Advance(1000);
+                                    }
+                                    EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
+                                    Closed(reopened);
+                                    // Reset: no box of the text it empties.
+                                    Forget(record);
+                                    if (StandardEditorWindow* reset =
+                                            Typed(record, document, name, text, menuName, from, row, reason)) {
+                                        boxes = Boxes();
+                                        reset->RunMenuHandler(kReset);
+                                        clock.Advance(1000);
+                                        EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
+                                        Closed(reset);
+                                    } else {
+                                        ADD_FAILURE() << "typed again for Reset: " << reason;
+                                    }
+                                }
+                                const bool failed = ::testing::UnitTest::GetInstance()
+                                                        ->current_test_info()
+                                                        ->result()
+                                                        ->total_part_count() != partsBefore;
+                                if (failed) std::cout << "FAILING " << named << '\n';
+                                failing += failed;
                             }
-                            EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
-                            Closed(reopened);
-                            // Reset: no box of the text it empties.
-                            Forget(record);
-                            if (StandardEditorWindow* reset = Typed(record, name, kind, menuName, from, row, text)) {
-                                boxes = Boxes();
-                                reset->RunMenuHandler(kReset);
-                                clock.Advance(1000);
-                                EXPECT_EQ(Boxes(), boxes) << BoxesSince(boxes);
-                                Closed(reset);
-                            }
-                            const bool failed =
-                                ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
-                                partsBefore;
-                            if (failed) std::cout << "FAILING " << named << '\n';
-                            failing += failed;
                         }
                     }
                 }
@@ -254,9 +417,13 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
         }
         Forget(record);
     }
+    for (const std::string& skip : skipped) std::cout << "SKIPPED " << skip << '\n';
     std::cout << fields << " fields, " << cases << " cases typed, " << differing
-              << " whose encoder form differs from the text (" << drawnForms << " of them drawn), " << failing
-              << " failing\n";
+              << " whose encoder form differs from the text (" << drawnForms << " of them drawn), " << skipped.size()
+              << " skipped, " << failing << " failing, of " << sample.Cases() << " cases (" << sample.Taken()
+              << " taken, " << TestSupport::TableTurnTrace() << ")\n";
+    // Every case taken judged or named as skipped.
+    EXPECT_EQ(std::size_t(cases + skippedCases), sample.Taken());
     EXPECT_GT(differing, 0);
 }
 
@@ -401,9 +568,9 @@ TEST(CouponValueRefusal, EveryCouponKindsRefusedValueIsNamedWhateverItsElements)
     std::cout << cases << " coupon documents, " << failing << " failing\n";
 }
 
-// A document whose every element is refused, beside entries refused outside
-// them (a bar height past any, a colour of no colour's letters) or beside
-// none: closing stores the same elements whatever is refused beside them,
+// A document whose every element is refused, or which holds none, beside
+// entries refused outside them (a bar height past any or negative, a colour
+// of no colour's letters) or beside none: closing stores the same elements whatever is refused beside them,
 // which the tool judges alike and which open alike, drawn, as a new editor
 // opens.
 TEST_F(FieldsStoredAsTyped, EveryElementRefusedStoresTheSameWhateverIsRefusedBesideThem)
@@ -425,11 +592,13 @@ TEST_F(FieldsStoredAsTyped, EveryElementRefusedStoresTheSameWhateverIsRefusedBes
         BarcodeSettings base = DrawnFreshDocument(record);
         SettingsText::RemoveElementStrings(base);
         const std::vector<Elements> lists = {
+            {},
             {{QStringLiteral("10"), QString()}},
             {{QStringLiteral("10"), QString()}, {QStringLiteral("23"), QStringLiteral("1")}},
             {{QStringLiteral("92"), QString::fromUtf8("AB\u20ac")}}};
         const std::vector<std::pair<QString, QString>> outside = {{},
                                                                   {QStringLiteral("Bar Height"), QStringLiteral("1e9")},
+                                                                  {QStringLiteral("Bar Height"), QStringLiteral("-1")},
                                                                   {QStringLiteral("Foreground"), QStringLiteral("zz")}};
         for (const Elements& elements : lists) {
             std::optional<std::string> alone;
