@@ -217,7 +217,9 @@ protected:
     }
 };
 
-// The regular run of the typed table takes one case in kTypedPeriod.
+// The typed table runs in kTypedPeriod parts, each a test of its own that
+// takes one case in kTypedPeriod, so that every run takes every case while
+// the parts run side by side.
 constexpr std::size_t kTypedPeriod = 4;
 
 TEST(FieldsStoredAsTypedSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
@@ -225,11 +227,12 @@ TEST(FieldsStoredAsTypedSample, AnyPeriodOfTurnsTakesEveryCaseOnce)
     EXPECT_EQ(TestSupport::SampleFault(kTypedPeriod), "");
 }
 
-TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDropsAsItsTextStands)
+class FieldsStoredAsTypedPart : public FieldsStoredAsTyped, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FieldsStoredAsTypedPart, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDropsAsItsTextStands)
 {
-    // Whole with TESSALY_TYPED_TABLE, else one case in kTypedPeriod, turning with the commit.
-    TestSupport::TableSample sample(kTypedPeriod, std::getenv("TESSALY_TYPED_TABLE") != nullptr);
-    SCOPED_TRACE(TestSupport::TableTurnTrace());
+    TestSupport::TableSample sample(kTypedPeriod, false, GetParam());
+    SCOPED_TRACE("part " + std::to_string(GetParam()) + " of " + std::to_string(kTypedPeriod));
     int fields = 0, cases = 0, differing = 0, drawnForms = 0, failing = 0, skippedCases = 0;
     std::vector<std::string> skipped;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
@@ -421,11 +424,13 @@ TEST_F(FieldsStoredAsTyped, EveryFieldWhoseEncoderFormDiffersClosesResetsAndDrop
     std::cout << fields << " fields, " << cases << " cases typed, " << differing
               << " whose encoder form differs from the text (" << drawnForms << " of them drawn), " << skipped.size()
               << " skipped, " << failing << " failing, of " << sample.Cases() << " cases (" << sample.Taken()
-              << " taken, " << TestSupport::TableTurnTrace() << ")\n";
+              << " taken)\n";
     // Every case taken judged or named as skipped.
     EXPECT_EQ(std::size_t(cases + skippedCases), sample.Taken());
     EXPECT_GT(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, FieldsStoredAsTypedPart, testing::Range<std::size_t>(0, kTypedPeriod));
 
 // Every field's entry given a text of no character the field takes, and one
 // longer than it holds, beside a document a new editor draws: opened, and

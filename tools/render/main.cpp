@@ -452,7 +452,9 @@ void Run(const Options& options)
                     .arg(Platform::NameInMessage(options.out), QString::fromLocal8Bit(std::strerror(unlisted))));
     }
     if (written->size() != 1) Fail(1, notWritten);
-    const QString made = folder.filePath(QFile::decodeName(QByteArray::fromStdString(written->front())));
+    // Decoded after the folder, where a leading byte order mark is kept as a character of the name.
+    const QString made =
+        QFile::decodeName(QFile::encodeName(folder.path()) + '/' + QByteArray::fromStdString(written->front()));
     if (eps) {
         QFile document(made);
         if (!document.open(QIODevice::ReadOnly) || document.size() < 6 || !document.seek(document.size() - 6) ||
