@@ -16,7 +16,6 @@ endif()
 # A suite is a line of its own ending in a dot, each of its tests an indented
 # line after it; a parameter's or a type's description follows "  # ".
 string(REGEX REPLACE "  #[^\n]*" "" listing "${listing}")
-string(REGEX REPLACE "[][;\\]" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
 set(index 0)
