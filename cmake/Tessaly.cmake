@@ -122,10 +122,10 @@ function(tessaly_test folder)
   # order again. A phase of it (a test, a suite's set-up or tear-down) still
   # running after 570 s is reported too. A program of up to
   # TESSALY_WHOLE_PART_SOURCES sources runs whole in one process
-  # (test_engine.WholeProgram); a larger one in a part for each as many
-  # sources (test_editors.WholeProgram.3of10), each in one process with a
-  # seed of its own, its tests those gtest's sharding gives that shard, so
-  # that the runs side by side take about as long as the longest single tests.
+  # (test_gs1.WholeProgram); a larger one in a part for each as many sources
+  # (test_editors.WholeProgram.3of10), each in one process with a seed of its
+  # own, its tests those gtest's sharding gives that shard, so that the parts
+  # run side by side and no one of them sets the length of the test run.
   math(EXPR cost "1000 + ${source_count}")
   math(EXPR parts "(${source_count} + ${TESSALY_WHOLE_PART_SOURCES} - 1) / ${TESSALY_WHOLE_PART_SOURCES}")
   set(runs)
