@@ -67,6 +67,9 @@ endfunction()
 # The library folders whose test programs are configured ("engine;platform/forms",
 # "threadfailure" for the program of tests/threadfailure); every one when empty. scripts/test --sanitize names the programs CI runs sanitized.
 set(TESSALY_TESTS "" CACHE STRING "Library folders whose test programs are built (all when empty)")
+# The sources of a test program for each part of its tests run again in one
+# process (tessaly_test).
+set(TESSALY_WHOLE_PART_SOURCES 12 CACHE STRING "Sources of a test program for each part of its run in one process")
 
 # tessaly_test(<folder> [LIBRARY <library folder>] [DEPS <targets>...])
 # One test program per library, made of every source under tests/<folder>/ less
@@ -99,26 +102,45 @@ function(tessaly_test folder)
   add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
+  # Where ctest has not yet measured them, the programs run again (below)
+  # start first, then the single tests of the program of the most sources,
+  # whose tests are the slowest, and so on down.
+  list(LENGTH sources source_count)
   # Each test's hang report comes before the test runner's timeout (600 s in
   # scripts/test) ends it with only its output.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     EXTRA_ARGS --hang-report-after=570
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
-  # Each test runs in a process of its own above; the program also runs whole,
-  # its tests in an order shuffled afresh each run, so that what one test
-  # leaves behind (work still queued, state it changed) meets the tests after
-  # it, whichever they are. The run prints its seed ("Randomizing tests'
-  # orders with a seed of N"): GTEST_RANDOM_SEED=N in the environment of
-  # ctest gives the same order again. A phase of it (a test, a suite's set-up
-  # or tear-down) still running after 570 s is reported too. Where ctest has
-  # not yet measured them, the whole programs start before the single tests,
-  # which run beside them, the program of the most sources first.
-  list(LENGTH sources source_count)
+               ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
+               COST ${source_count})
+  # Each test runs in a process of its own above; the program also runs
+  # again, its tests in an order shuffled afresh each run, so that what one
+  # test leaves behind (work still queued, state it changed) meets the tests
+  # after it. The run prints its seed ("Randomizing tests' orders with a seed
+  # of N"): GTEST_RANDOM_SEED=N in the environment of ctest gives the same
+  # order again. A phase of it (a test, a suite's set-up or tear-down) still
+  # running after 570 s is reported too. A program of up to
+  # TESSALY_WHOLE_PART_SOURCES sources runs whole in one process
+  # (test_gs1.WholeProgram); a larger one in a part for each as many sources
+  # (test_editors.WholeProgram.3of10), each in one process with a seed of its
+  # own, its tests those gtest's sharding gives that shard, so that the parts
+  # run side by side and no one of them sets the length of the test run.
   math(EXPR cost "1000 + ${source_count}")
-  add_test(NAME ${target}.WholeProgram COMMAND ${target} --gtest_shuffle --hang-report-after=570)
-  set_tests_properties(${target}.WholeProgram PROPERTIES
+  math(EXPR parts "(${source_count} + ${TESSALY_WHOLE_PART_SOURCES} - 1) / ${TESSALY_WHOLE_PART_SOURCES}")
+  set(runs)
+  if(parts LESS_EQUAL 1)
+    add_test(NAME ${target}.WholeProgram COMMAND ${target} --gtest_shuffle --hang-report-after=570)
+    list(APPEND runs ${target}.WholeProgram)
+  else()
+    foreach(part RANGE 1 ${parts})
+      add_test(NAME ${target}.WholeProgram.${part}of${parts}
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DPART=${part} -DPARTS=${parts}
+          -P ${PROJECT_SOURCE_DIR}/cmake/TessalyWholePart.cmake -- --gtest_shuffle --hang-report-after=570)
+      list(APPEND runs ${target}.WholeProgram.${part}of${parts})
+    endforeach()
+  endif()
+  set_tests_properties(${runs} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 3600
     COST ${cost})

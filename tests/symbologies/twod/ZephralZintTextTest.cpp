@@ -18,11 +18,29 @@
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// Calls each(i) for every i below count, on threads side by side (the
+// drawing and the text measurement are made for threads).
+template <typename Each>
+void SideBySide(std::size_t count, Each each)
+{
+    std::atomic<std::size_t> next{0};
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++) each(i);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+}
 
 // Opens the encoded zint symbol to the test.
 class OpenZint : public ZephralZint {
@@ -206,10 +224,14 @@ TEST(ZephralZintText, TheHumanReadableLineStandsInsideItsPictureClearOfTheBarsAt
 {
     // The first of these each symbology draws with text.
     const QByteArray values[] = {"123456", "01234567890", "0123456", "590123412345", "A123B", "ABC123"};
-    int symbols = 0;
-    int guarded = 0;
+    std::vector<int> symbologies;
     for (int symbology = 1; symbology < 256; ++symbology) {
-        if (!ZephralZint::HasSymbology(symbology)) continue;
+        if (ZephralZint::HasSymbology(symbology)) symbologies.push_back(symbology);
+    }
+    std::atomic<int> symbols = 0;
+    std::atomic<int> guarded = 0;
+    SideBySide(symbologies.size(), [&](std::size_t i) {
+        const int symbology = symbologies[i];
         QByteArray value;
         for (const QByteArray& candidate : values) {
             OpenZint z;
@@ -221,7 +243,7 @@ TEST(ZephralZintText, TheHumanReadableLineStandsInsideItsPictureClearOfTheBarsAt
                 break;
             }
         }
-        if (value.isEmpty()) continue;
+        if (value.isEmpty()) return;
         ++symbols;
         const double module = ZephralZint().XDimension();
         const TextInk own = InkOf(ZintRaster(symbology, value, true), ZintRaster(symbology, value, false));
@@ -254,9 +276,9 @@ TEST(ZephralZintText, TheHumanReadableLineStandsInsideItsPictureClearOfTheBarsAt
                     << "below the bars";
             }
         }
-    }
-    EXPECT_GT(symbols, 20);
-    EXPECT_GT(guarded, 0);
+    });
+    EXPECT_GT(symbols.load(), 20);
+    EXPECT_GT(guarded.load(), 0);
 }
 
 TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
@@ -284,7 +306,8 @@ TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
                                    {BARCODE_UPCA, "01234567890+12345"},
                                    {BARCODE_UPCE, "0123456+12"}});
     const double module = ZephralZint().XDimension();
-    for (const auto& [symbology, value] : symbols) {
+    SideBySide(symbols.size(), [&](std::size_t i) {
+        const auto& [symbology, value] = symbols[i];
         for (const bool box : {false, true}) {
             // zint's own gaps, at 8 pixels a module.
             const QImage ownText = ZintRaster(symbology, value, true, box);
@@ -325,5 +348,5 @@ TEST(ZephralZintText, TheLineAndTheAddOnDigitsStandAtZintsGapsFromTheBars)
                 }
             }
         }
-    }
+    });
 }
