@@ -65,6 +65,7 @@ App::App()
         }
     });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        mQuitOnLastWindowClosed = gui->quitOnLastWindowClosed();
         gui->setQuitOnLastWindowClosed(false);
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive) {
@@ -122,6 +123,7 @@ App::~App()
     if (sApp == this) {
         Platform::SetApplicationActivationList({}, {});
         DesktopWindow::SetCloseObserver({});
+        QGuiApplication::setQuitOnLastWindowClosed(mQuitOnLastWindowClosed);
     }
     for (const QPointer<SingleInstance>& held : mLastWindowHolds) {
         if (held) held->Release();

@@ -217,6 +217,8 @@ private:
     std::vector<ApplicationActivationHandler*> mActivationHandlers;
     bool mQuittingDuringStartup = false;
     bool mOpened = false;
+    // Qt's own quit rule before this object put its own in its place.
+    bool mQuitOnLastWindowClosed = true;
     bool mClosed = false;
     // The quit under way came from a signal.
     bool mQuitBySignal = false;

@@ -448,6 +448,35 @@ QByteArray FaceBytes(const QString& family, const QString& style)
     return read;
 }
 
+QStringList FaceRegistrations()
+{
+    QStringList held;
+    {
+        const std::lock_guard<std::mutex> locked(TableOf<FaceNameEntry>().lock);
+        for (auto it = TableOf<FaceNameEntry>().entries.cbegin(); it != TableOf<FaceNameEntry>().entries.cend(); ++it) {
+            for (const FaceNameEntry& entry : *it) {
+                held << QStringLiteral("name %1: %2, %3").arg(it.key(), entry.family, entry.style);
+            }
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> locked(TableOf<FaceBytesEntry>().lock);
+        for (auto it = TableOf<FaceBytesEntry>().entries.cbegin(); it != TableOf<FaceBytesEntry>().entries.cend();
+             ++it) {
+            for (const FaceBytesEntry& entry : *it) {
+                const QString from =
+                    entry.path.isEmpty()
+                        ? QStringLiteral("%1 bytes in memory").arg(entry.bytes ? entry.bytes->size() : 0)
+                        : entry.path;
+                held << QStringLiteral("face %1: %2")
+                            .arg(QString(it.key()).replace(QLatin1Char('\n'), QLatin1String(", ")), from);
+            }
+        }
+    }
+    held.sort();
+    return held;
+}
+
 QFont FontForFaceName(const QString& name)
 {
     QFont font;

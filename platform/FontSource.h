@@ -85,4 +85,8 @@ void RegisterFaceBytes(const QString& family, const QString& style, const QByteA
 // was registered or its file cannot be read.
 QByteArray FaceBytes(const QString& family, const QString& style);
 
+// Every registration above still held, one line each ("name" and what it
+// stands for; "family, style" and where its bytes come from), sorted.
+QStringList FaceRegistrations();
+
 } // namespace Platform

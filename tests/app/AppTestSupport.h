@@ -5,9 +5,12 @@
 #include "app/Updater.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuItems.h"
+#include "engine/OCRFonts.h"
+#include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -88,6 +91,7 @@ class TemporaryProfile {
 public:
     TemporaryProfile()
     {
+        mFacesRegistered = OCRFonts::Activated(OCRFonts::Face::A);
         Save("XDG_CONFIG_HOME", mConfig);
         Save("XDG_DATA_HOME", mData);
         qputenv("XDG_CONFIG_HOME", (mDir.path() + QStringLiteral("/config")).toLocal8Bit());
@@ -103,6 +107,13 @@ public:
         Sparkle::Cleanup();
         Restore("XDG_CONFIG_HOME", mConfig);
         Restore("XDG_DATA_HOME", mData);
+        // The application's shut-down unregisters the OCR faces, which the
+        // process registers once: put back, the resources folder kept.
+        if (mFacesRegistered && !OCRFonts::Activated(OCRFonts::Face::A)) {
+            const QStringList searched = Platform::ResourceLocator::SearchedFolders();
+            TestSupport::ReloadApplicationFonts();
+            Platform::ResourceLocator::SetResourcesFolder(searched.size() == 1 ? searched.first() : QString());
+        }
     }
     QString Path() const { return mDir.path(); }
     QString ConfigHome() const { return mDir.path() + QStringLiteral("/config"); }
@@ -129,6 +140,7 @@ private:
     TestSupport::ShortTemporaryDir mDir;
     Saved mConfig;
     Saved mData;
+    bool mFacesRegistered = false;
 };
 
 } // namespace AppTest

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,6 +217,12 @@ TEST(ProjectPictures, TheApplicationIconIsEveryWindowsIcon)
     EXPECT_EQ(ProjectResources::AppIcon128().convertToFormat(QImage::Format_ARGB32),
               file.convertToFormat(QImage::Format_ARGB32));
 
+    const QIcon earlierIcon = QApplication::windowIcon();
+    const QString earlierName = QGuiApplication::desktopFileName();
+    const auto putBack = qScopeGuard([&] {
+        QApplication::setWindowIcon(earlierIcon);
+        QGuiApplication::setDesktopFileName(earlierName);
+    });
     ProjectResources::ApplyApplicationIcon();
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());

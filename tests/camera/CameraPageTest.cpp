@@ -71,7 +71,9 @@ protected:
         if (window) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Platform::SetApplicationActivationList({}, {});
+        // The system's catalogue loaded again, as the test found it.
         NimbiFont::SetFontSource(nullptr);
+        fonts.SetUp();
         CameraFixture::TearDown();
     }
     // The page placed hidden in a shown window of its design size, as the guide places it.

@@ -1,5 +1,6 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,6 +47,7 @@ struct PasteCase {
 // Each paste (Ctrl+V) into a digits field of five holding Before, at Cursor.
 void ExpectPastes(std::initializer_list<PasteCase> cases, const QString& droppedPrefix = {})
 {
+    const TestSupport::ClipboardKept clipboardKept;
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.Pasted);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -168,6 +170,7 @@ TEST(FilteringDesktopTextField, HandlerReturningTrueSwallowsAPassedKey)
 
 TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     Field f(QStringLiteral("0123456789 "));
     QStringList seen;
     QObject::connect(&f.field, &Platform::DesktopTextField::TextChanged, [&] { seen << f.field.Text(); });
@@ -272,6 +275,7 @@ struct Dropping : FilteringDesktopTextField {
 // "(01)", at its start.
 TEST(FilteringDesktopTextField, OnlyTypedKeysGrowTheDroppedPrefix)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     enum class Way { Typed, Pasted, Dropped, Composed };
     struct Case {
         Way way;

@@ -318,6 +318,7 @@ TEST_F(EditorWindowTest, SaveFailureShowsTheWritersMessageAndCancelWritesNothing
 
 TEST_F(EditorWindowTest, CopyPrintAndReportProduceTheirOutput)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     TESSALY_SKIP_WITHOUT_PROGRAM("gs");
     ManualTimerClock clock;
     Code39Editor* editor = Open();
@@ -374,6 +375,7 @@ TEST_F(EditorWindowTest, SendToWithoutTargetAnswersWithItsOwnMessage)
 
 TEST_F(EditorWindowTest, APendingValueChangeIsAppliedBeforeOutputAndClose)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     ManualTimerClock clock;
     Code39Editor* editor = Open();
     editor->valueField->SetText("TYPED1");

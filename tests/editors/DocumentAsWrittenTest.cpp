@@ -1434,6 +1434,7 @@ TEST_F(DocumentAsWrittenTest, TextObjectsOpenAsTheLayerReadsThemAndKeepTheirFace
 // left as it was; the same design one size smaller is copied.
 TEST_F(DocumentAsWrittenTest, APictureTooLargeIsRefusedInTheToolsWordsBySaveAndCopy)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     LoadApplicationFaces();
     const QByteArray large =
         "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 9999\n% Margins: Yes\n% Margin Left: 60 mm\n";

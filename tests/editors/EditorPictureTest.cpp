@@ -153,6 +153,7 @@ protected:
 
 TEST_F(EditorPictureTest, EveryEditorsPictureIsTheToolsPictureOfItsEPSAtEveryResolution)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     ASSERT_TRUE(ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans"))) << "the system face is installed";
     SCOPED_TRACE(TestSupport::TableTurnTrace());
     TestSupport::TableSample sample(std::size(kResolutions));
@@ -707,6 +708,7 @@ protected:
 
 TEST_F(EditorPictureTableTest, EveryEditorsPictureUnderEachControlAndAfterEachEndedRefusalIsTheToolsPicture)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     const bool table = std::getenv("TESSALY_PICTURE_TABLE") != nullptr;
     // TESSALY_PICTURE_TABLE=k/n: the k-th of n parts of the editors, for a
     // table run in several processes at once.

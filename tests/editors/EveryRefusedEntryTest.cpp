@@ -443,6 +443,7 @@ struct Outcome {
 
 TEST_F(EveryRefusedEntryTest, EveryWriterRefusesInTheToolsWordsUntilTheLastRefusedEntryIsEnded)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     const bool table = std::getenv("TESSALY_REFUSALS_TABLE") != nullptr;
     int cases = 0;
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {

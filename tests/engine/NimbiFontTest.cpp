@@ -18,7 +18,12 @@ using Platform::FontTraitItalic;
 class NimbiFontTest : public ::testing::Test {
 protected:
     void Use(QList<FakeFace> faces) { NimbiFont::SetFontSource(std::make_shared<FakeFontSource>(std::move(faces))); }
-    void TearDown() override { NimbiFont::SetFontSource(nullptr); }
+    // The system's catalogue back, as the test found it.
+    void TearDown() override
+    {
+        NimbiFont::SetFontSource(nullptr);
+        NimbiFont::Reload();
+    }
 
     static QStringList FullNames(const QList<NimbiFont::Ptr>& fonts)
     {

@@ -24,12 +24,13 @@ protected:
         ZephralFont::Reload();
     }
     // Each test starts where a process does, no fallback face found yet, and
-    // leaves the system's faces to the next load.
+    // leaves the system's faces loaded again, as it found them.
     void SetUp() override { ZephralFont::Unload(); }
     void TearDown() override
     {
         NimbiFont::SetFontSource(nullptr);
-        ZephralFont::Unload();
+        NimbiFont::Reload();
+        ZephralFont::Reload();
     }
     static QString FullName(const ZephralFont::Ptr& font) { return font ? font->FullName() : QStringLiteral("(none)"); }
 };

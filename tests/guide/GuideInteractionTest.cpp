@@ -147,7 +147,11 @@ TEST_F(GuideWindowTest, WindowEventsCloseTheSearchResults)
              QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 300), QCursor::pos());
              QCoreApplication::sendEvent(guide, &menu);
          }},
-        {"press on the surface", [&] { QTest::mousePress(guide->ContentArea(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"press on the surface",
+         [&] {
+             QTest::mousePress(guide->ContentArea(), Qt::LeftButton, {}, QPoint(5, 5));
+             QTest::mouseRelease(guide->ContentArea(), Qt::LeftButton, {}, QPoint(5, 5));
+         }},
     };
     for (const auto& e : events) {
         openResults();

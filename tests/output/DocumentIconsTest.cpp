@@ -64,7 +64,8 @@ QImage OnWhite(const QImage& icon)
 // The user's cache folder moved to a folder of the test's own while it lives.
 class PrivateCache {
 public:
-    explicit PrivateCache(const QString& folder) : mSaved(qgetenv("XDG_CACHE_HOME"))
+    explicit PrivateCache(const QString& folder)
+        : mSaved(qgetenv("XDG_CACHE_HOME")), mTestMode(TestSupport::StandardPathsTestMode())
     {
         QStandardPaths::setTestModeEnabled(false);
         qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
@@ -76,13 +77,14 @@ public:
         } else {
             qputenv("XDG_CACHE_HOME", mSaved);
         }
-        QStandardPaths::setTestModeEnabled(true);
+        QStandardPaths::setTestModeEnabled(mTestMode);
     }
     PrivateCache(const PrivateCache&) = delete;
     PrivateCache& operator=(const PrivateCache&) = delete;
 
 private:
     QByteArray mSaved;
+    bool mTestMode;
 };
 
 } // namespace

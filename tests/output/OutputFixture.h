@@ -24,9 +24,11 @@ class OutputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        sStandardPathsTestMode = TestSupport::StandardPathsTestMode();
         QStandardPaths::setTestModeEnabled(true);
         TestSupport::LoadApplicationFonts();
     }
+    static void TearDownTestSuite() { QStandardPaths::setTestModeEnabled(sStandardPathsTestMode); }
 
     void SetUp() override
     {
@@ -80,9 +82,11 @@ protected:
         return TestSupport::DecodeOne(TestSupport::GhostscriptPicture(eps, 300));
     }
 
+    const TestSupport::ClipboardKept mClipboard;
     TestSupport::ShortTemporaryDir mDir;
     TestSupport::ShortTemporaryDir mRuntimeDir;
     QByteArray mRuntime;
+    static inline bool sStandardPathsTestMode = false;
 };
 
 // Scripted writer dialogs in use for one test.

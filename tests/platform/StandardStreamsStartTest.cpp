@@ -2,11 +2,29 @@
 // program under a limit of open files.
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// The pipes this process holds open, each as its descriptor and pipe.
+QStringList Pipes()
+{
+    QStringList pipes;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(descriptor));
+        if (target.contains(QLatin1String("pipe:["))) pipes << descriptor + u' ' + target;
+    }
+    return pipes;
+}
+
+} // namespace
 
 // A descriptor this program holds without close-on-exec does not reach the
 // program; one that cannot run is told at once as failing to start, not as
@@ -29,9 +47,17 @@ TEST(StandardStreamsStart, OnlyTheStandardStreamsReachTheProgramAndAFailedStartI
 
     TestSupport::ShortTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QProcess missing;
-    TestSupport::StartWithOnlyTheStandardStreams(missing, folder.filePath(QStringLiteral("missing")), {});
-    EXPECT_FALSE(missing.waitForStarted(20000));
-    EXPECT_EQ(missing.error(), QProcess::FailedToStart) << missing.errorString().toStdString();
-    EXPECT_EQ(missing.state(), QProcess::NotRunning);
+    // Qt 6.4 leaves one end of a pipe open for each start that fails, after
+    // the process object has gone: this test's own, closed here.
+    const QStringList pipesBefore = Pipes();
+    {
+        QProcess missing;
+        TestSupport::StartWithOnlyTheStandardStreams(missing, folder.filePath(QStringLiteral("missing")), {});
+        EXPECT_FALSE(missing.waitForStarted(20000));
+        EXPECT_EQ(missing.error(), QProcess::FailedToStart) << missing.errorString().toStdString();
+        EXPECT_EQ(missing.state(), QProcess::NotRunning);
+    }
+    for (const QString& descriptor : Pipes()) {
+        if (!pipesBefore.contains(descriptor)) ::close(descriptor.section(QLatin1Char(' '), 0, 0).toInt());
+    }
 }

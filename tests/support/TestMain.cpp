@@ -22,14 +22,26 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QMetaEnum>
+#include <QMimeData>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <gmock/gmock.h>
 
+#include "platform/FontSource.h"
+#include "platform/PollingTimeoutShell.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <chrono>
@@ -229,33 +241,169 @@ private:
 
 // What a test may change for the whole process and must put back: the key
 // modifiers the application holds as pressed (the last key event a test
-// sent leaves them), the environment, the working folder, the windows
-// shown and the application's windows left behind hidden (one that only
-// hides when closed, such as Settings, is still the one the next test is
-// given; one its owner deletes, a progress window, stays until deleted).
-// A test that ends with any of them changed fails, saying what it left, and
-// they are put back as they were (its windows aside), so that the next test
-// starts where the program did.
+// sent leaves them), the mouse buttons held (the application's, and QTest's
+// own, which a double click on a widget leaves held until a release), the
+// environment, the working folder, the command search path, the
+// application's attributes, quit rule, icon and names, QStandardPaths' test
+// mode, the clipboard, the open descriptors, Qt's font families and the
+// faces registered, the windows shown and the application's windows left
+// behind hidden (one that only hides when closed, such as Settings, is still
+// the one the next test is given; one its owner deletes, a progress window,
+// stays until deleted). A test that ends with any of them changed fails,
+// saying what it left, and those a test can put back are put back as they
+// were, so that the next test starts where the program did. A suite's
+// set-up and tear-down together are held to the same, but for its windows,
+// descriptors, font families and faces: what a suite loads for the program
+// (the application's faces) the program keeps.
 class ProcessKeptAsFound : public ::testing::EmptyTestEventListener {
 public:
+    void OnTestSuiteStart(const ::testing::TestSuite&) override { mSuite = Take(); }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { Compare(mSuite, "The suite's set-up and tear-down"); }
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        mEnvironment = Environment();
-        mFolder = QDir::currentPath();
+        mTest = Take();
         mWindows = ShownWindows();
         mOpen = OpenWindows();
+        mDescriptors = OpenDescriptors();
+        mFamilies = QFontDatabase::families();
+        mFaces = Platform::FaceRegistrations();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        Compare(mTest, "The test");
+        // Told once: the application's buttons, which no check can let go
+        // of, are where the suite's end is judged from.
+        mSuite.buttons = QGuiApplication::mouseButtons();
+        const QStringList shown = ShownWindows();
+        for (const QString& window : shown) {
+            if (!mWindows.contains(window)) ADD_FAILURE() << "The test left a window shown: " << window.toStdString();
+        }
+        // After the deletions still posted, which may close descriptors.
+        for (const QString& window : OpenWindows()) {
+            if (!mOpen.contains(window) && !shown.contains(window)) {
+                ADD_FAILURE() << "The test left a window behind, hidden: " << window.toStdString();
+            }
+        }
+        const Descriptors descriptors = OpenDescriptors();
+        if (!mDescriptors.problem.empty() || !descriptors.problem.empty()) {
+            ADD_FAILURE() << "The open descriptors could not be listed: "
+                          << (mDescriptors.problem.empty() ? descriptors.problem : mDescriptors.problem);
+        } else if (const std::string added = Added(mDescriptors.open, descriptors.open); !added.empty()) {
+            ADD_FAILURE() << "The test left descriptors open:" << added;
+        }
+        if (const QStringList families = QFontDatabase::families(); families != mFamilies) {
+            ADD_FAILURE() << "The test left Qt's font families changed (" << mFamilies.size() << " to "
+                          << families.size() << "):" << Changes(mFamilies, families);
+        }
+        if (const QStringList faces = Platform::FaceRegistrations(); faces != mFaces) {
+            ADD_FAILURE() << "The test left the faces registered changed:" << Changes(mFaces, faces);
+        }
+    }
+
+private:
+    // What a test and a suite are both held to.
+    struct State {
+        Qt::MouseButtons buttons;
+        Qt::MouseButtons testButtons;
+        std::vector<bool> attributes;
+        bool quitOnLastWindowClosed = true;
+        QIcon icon;
+        QStringList names;
+        QString standardFolder;
+        std::vector<std::pair<QString, QByteArray>> clipboard;
+        std::map<std::string, std::string> environment;
+        QString folder;
+        QStringList commandPath;
+        bool commandCache = false;
+    };
+
+    static State Take()
+    {
+        State state;
+        state.buttons = QGuiApplication::mouseButtons();
+        state.testButtons = QTestPrivate::qtestMouseButtons;
+        state.attributes.reserve(Qt::AA_AttributeCount);
+        for (int attribute = 0; attribute < Qt::AA_AttributeCount; ++attribute) {
+            state.attributes.push_back(QCoreApplication::testAttribute(Qt::ApplicationAttribute(attribute)));
+        }
+        state.quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+        state.icon = QGuiApplication::windowIcon();
+        state.names = Names();
+        state.standardFolder = StandardFolder();
+        state.clipboard = Clipboard();
+        state.environment = Environment();
+        state.folder = QDir::currentPath();
+        state.commandPath = Platform::MacCommandPathSearch::Path();
+        state.commandCache = Platform::MacCommandPathSearch::UseCache();
+        return state;
+    }
+
+    // Fails the test (or the suite) for each state changed since it was
+    // taken, and puts back what can be.
+    static void Compare(const State& before, const char* who)
+    {
         if (const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers(); held != Qt::NoModifier) {
-            ADD_FAILURE() << "The test left key modifiers held (0x" << std::hex << held.toInt() << std::dec
+            ADD_FAILURE() << who << " left key modifiers held (0x" << std::hex << held.toInt() << std::dec
                           << "): TestSupport::KeysLetGo lets go of them";
             TestSupport::LetGoOfKeys();
         }
+        if (const Qt::MouseButtons held = QGuiApplication::mouseButtons(); held != before.buttons) {
+            ADD_FAILURE() << who << " left the application's mouse buttons held as 0x" << std::hex << held.toInt()
+                          << " (0x" << before.buttons.toInt() << std::dec << " before): a release lets go of them";
+        }
+        if (QTestPrivate::qtestMouseButtons != before.testButtons) {
+            ADD_FAILURE() << who << " left QTest's mouse buttons held as 0x" << std::hex
+                          << QTestPrivate::qtestMouseButtons.toInt() << " (0x" << before.testButtons.toInt() << std::dec
+                          << " before): QTest::mouseDClick on a widget holds its button until QTest::mouseRelease";
+            QTestPrivate::qtestMouseButtons = before.testButtons;
+        }
+        const QMetaEnum attributeNames = QMetaEnum::fromType<Qt::ApplicationAttribute>();
+        for (int attribute = 0; attribute < Qt::AA_AttributeCount; ++attribute) {
+            const bool set = QCoreApplication::testAttribute(Qt::ApplicationAttribute(attribute));
+            if (set == before.attributes[std::size_t(attribute)]) continue;
+            const char* name = attributeNames.valueToKey(attribute);
+            ADD_FAILURE() << who << " left the application's attribute " << (name ? name : "?") << " (" << attribute
+                          << ") " << (set ? "set" : "unset");
+            QCoreApplication::setAttribute(Qt::ApplicationAttribute(attribute), !set);
+        }
+        if (QGuiApplication::quitOnLastWindowClosed() != before.quitOnLastWindowClosed) {
+            ADD_FAILURE() << who << " left the application's quitOnLastWindowClosed "
+                          << (before.quitOnLastWindowClosed ? "false" : "true");
+            QGuiApplication::setQuitOnLastWindowClosed(before.quitOnLastWindowClosed);
+        }
+        if (QGuiApplication::windowIcon().cacheKey() != before.icon.cacheKey()) {
+            ADD_FAILURE() << who << " left the application's window icon changed";
+            QGuiApplication::setWindowIcon(before.icon);
+        }
+        if (const QStringList names = Names(); names != before.names) {
+            ADD_FAILURE() << who << " left the application's names changed:" << Changes(before.names, names);
+            QCoreApplication::setApplicationName(before.names[0]);
+            QCoreApplication::setApplicationVersion(before.names[1]);
+            QCoreApplication::setOrganizationName(before.names[2]);
+            QCoreApplication::setOrganizationDomain(before.names[3]);
+            QGuiApplication::setApplicationDisplayName(before.names[4]);
+            QGuiApplication::setDesktopFileName(before.names[5]);
+        }
+        if (const std::vector<std::pair<QString, QByteArray>> clipboard = Clipboard(); clipboard != before.clipboard) {
+            QStringList formats;
+            for (const auto& [format, bytes] : clipboard) formats << format;
+            const QString text = QGuiApplication::clipboard()->text();
+            ADD_FAILURE() << who << " left the clipboard changed, holding "
+                          << (formats.isEmpty() ? std::string("nothing")
+                                                : formats.join(QStringLiteral(", ")).toStdString())
+                          << (text.isEmpty() ? std::string() : " (text \"" + text.left(60).toStdString() + "\")");
+            if (before.clipboard.empty()) {
+                QGuiApplication::clipboard()->clear();
+            } else {
+                auto* data = new QMimeData;
+                for (const auto& [format, bytes] : before.clipboard) data->setData(format, bytes);
+                QGuiApplication::clipboard()->setMimeData(data);
+            }
+        }
         const std::map<std::string, std::string> now = Environment();
-        if (now != mEnvironment) {
+        if (now != before.environment) {
             std::string changed;
-            for (const auto& [name, value] : mEnvironment) {
+            for (const auto& [name, value] : before.environment) {
                 const auto it = now.find(name);
                 if (it == now.end()) {
                     changed += " " + name + " (unset)";
@@ -266,29 +414,124 @@ public:
                 }
             }
             for (const auto& [name, value] : now) {
-                if (mEnvironment.count(name) == 0) {
+                if (before.environment.count(name) == 0) {
                     changed += " " + name + " (set)";
                     ::unsetenv(name.c_str());
                 }
             }
-            ADD_FAILURE() << "The test left the environment changed:" << changed;
+            ADD_FAILURE() << who << " left the environment changed:" << changed;
         }
-        if (QDir::currentPath() != mFolder) {
-            ADD_FAILURE() << "The test left the working folder at " << QDir::currentPath().toStdString();
-            QDir::setCurrent(mFolder);
+        if (QDir::currentPath() != before.folder) {
+            ADD_FAILURE() << who << " left the working folder at " << QDir::currentPath().toStdString();
+            QDir::setCurrent(before.folder);
         }
-        const QStringList shown = ShownWindows();
-        for (const QString& window : shown) {
-            if (!mWindows.contains(window)) ADD_FAILURE() << "The test left a window shown: " << window.toStdString();
+        // After the environment, from which the folders are read too.
+        if (StandardFolder() != before.standardFolder) {
+            ADD_FAILURE() << who << " left QStandardPaths' test mode changed (its configuration folder "
+                          << StandardFolder().toStdString() << ", " << before.standardFolder.toStdString()
+                          << " before)";
+            QStandardPaths::setTestModeEnabled(true);
+            if (StandardFolder() != before.standardFolder) QStandardPaths::setTestModeEnabled(false);
         }
-        for (const QString& window : OpenWindows()) {
-            if (!mOpen.contains(window) && !shown.contains(window)) {
-                ADD_FAILURE() << "The test left a window behind, hidden: " << window.toStdString();
-            }
+        if (Platform::MacCommandPathSearch::Path() != before.commandPath) {
+            ADD_FAILURE() << who << " left the command search path changed:"
+                          << Changes(before.commandPath, Platform::MacCommandPathSearch::Path());
+            Platform::MacCommandPathSearch::Path() = before.commandPath;
+            Platform::MacCommandPathSearch::ClearCache();
+        }
+        if (Platform::MacCommandPathSearch::UseCache() != before.commandCache) {
+            ADD_FAILURE() << who << " left the command search's cache switched "
+                          << (before.commandCache ? "off" : "on");
+            Platform::MacCommandPathSearch::SetUseCache(before.commandCache);
         }
     }
 
-private:
+    static QStringList Names()
+    {
+        return {QCoreApplication::applicationName(),       QCoreApplication::applicationVersion(),
+                QCoreApplication::organizationName(),      QCoreApplication::organizationDomain(),
+                QGuiApplication::applicationDisplayName(), QGuiApplication::desktopFileName()};
+    }
+    // The folder test mode moves.
+    static QString StandardFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+    static std::vector<std::pair<QString, QByteArray>> Clipboard()
+    {
+        std::vector<std::pair<QString, QByteArray>> held;
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+            for (const QString& format : data->formats()) held.emplace_back(format, data->data(format));
+        }
+        return held;
+    }
+
+    // Each descriptor open, by its number and what it is open on, sorted;
+    // or why they could not be listed.
+    struct Descriptors {
+        std::vector<std::string> open;
+        std::string problem;
+    };
+    static Descriptors OpenDescriptors()
+    {
+        Descriptors descriptors;
+        DIR* folder = ::opendir("/proc/self/fd");
+        if (!folder) {
+            descriptors.problem = std::string("/proc/self/fd: ") + std::strerror(errno);
+            return descriptors;
+        }
+        const int own = ::dirfd(folder);
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(folder);
+            if (!entry) {
+                if (errno != 0) descriptors.problem = std::string("/proc/self/fd: ") + std::strerror(errno);
+                break;
+            }
+            if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own) continue;
+            char target[4096];
+            const ssize_t length = ::readlinkat(own, entry->d_name, target, sizeof target);
+            if (length < 0) {
+                // Closed by another thread since it was listed.
+                if (errno == ENOENT) continue;
+                descriptors.problem = std::string("/proc/self/fd/") + entry->d_name + ": " + std::strerror(errno);
+                break;
+            }
+            const std::string on(target, std::size_t(length));
+            // The wake-up of a thread's event loop: Qt's own, kept with the
+            // threads it keeps (its pool's, idle for a while).
+            if (on == "anon_inode:[eventfd]") continue;
+            descriptors.open.push_back(std::string(entry->d_name) + " (" + on + ")");
+        }
+        ::closedir(folder);
+        std::sort(descriptors.open.begin(), descriptors.open.end());
+        return descriptors;
+    }
+    static std::string Added(const std::vector<std::string>& before, const std::vector<std::string>& now)
+    {
+        std::vector<std::string> added;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
+        std::string told;
+        for (const std::string& descriptor : added) told += " " + descriptor;
+        return told;
+    }
+    // What was added and taken out, the first few of each.
+    static std::string Changes(QStringList before, QStringList now)
+    {
+        std::string told;
+        const auto tell = [&told](const char* what, const QStringList& from, const QStringList& without) {
+            int listed = 0;
+            for (const QString& item : from) {
+                if (without.contains(item)) continue;
+                if (++listed > 8) {
+                    told += " ...";
+                    break;
+                }
+                told += std::string(" ") + what + " \"" + item.toStdString() + "\"";
+            }
+        };
+        tell("added", now, before);
+        tell("removed", before, now);
+        return told;
+    }
+
     static std::map<std::string, std::string> Environment()
     {
         std::map<std::string, std::string> variables;
@@ -322,8 +565,8 @@ private:
     static QStringList OpenWindows()
     {
         QStringList open;
-#ifdef QT_WIDGETS_LIB
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#ifdef QT_WIDGETS_LIB
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->inherits("Platform::DesktopWindow")) continue;
             open << QStringLiteral("%1 at 0x%2")
@@ -334,10 +577,13 @@ private:
         return open;
     }
 
-    std::map<std::string, std::string> mEnvironment;
-    QString mFolder;
+    State mSuite;
+    State mTest;
     QStringList mWindows;
     QStringList mOpen;
+    Descriptors mDescriptors;
+    QStringList mFamilies;
+    QStringList mFaces;
 };
 
 // The seconds of a flag such as --hang-report-after=, taken out of the
@@ -432,6 +678,9 @@ int main(int argc, char** argv)
     HangReport* const report =
         hangAfter > 0 ? new HangReport(std::chrono::seconds(hangAfter), std::chrono::seconds(gdbLimit)) : nullptr;
     TestApplication app(argc, argv);
+    // The icon theme's caches, which Qt opens at its first look-up and keeps
+    // open: opened before any test, they are none of theirs.
+    QIcon::fromTheme(QStringLiteral("document-open"));
     ::testing::InitGoogleMock(&argc, argv);
     if (report) ::testing::UnitTest::GetInstance()->listeners().Append(report);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessKeptAsFound);

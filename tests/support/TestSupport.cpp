@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -8,8 +9,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -43,6 +46,33 @@ void LetGoOfKeys()
     QKeyEvent released(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&released);
     QCoreApplication::instance()->notify(QCoreApplication::instance(), &released);
+}
+
+ClipboardKept::ClipboardKept()
+{
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        for (const QString& format : data->formats()) mHeld.append({format, data->data(format)});
+    }
+}
+
+ClipboardKept::~ClipboardKept()
+{
+    if (mHeld.isEmpty()) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
+    auto* data = new QMimeData;
+    for (const auto& [format, bytes] : mHeld) data->setData(format, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool StandardPathsTestMode()
+{
+    const QString before = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStandardPaths::setTestModeEnabled(true);
+    const bool on = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) == before;
+    if (!on) QStandardPaths::setTestModeEnabled(false);
+    return on;
 }
 
 QString SourceDir()

@@ -27,6 +27,23 @@ QString SourceDir();
 // with modifiers (their own release) still carries them, and the
 // application keeps them held until another key event comes.
 void LetGoOfKeys();
+// The clipboard put back as it was when it goes: held by a test that copies,
+// cuts or sets the clipboard to paste.
+class ClipboardKept {
+public:
+    ClipboardKept();
+    ~ClipboardKept();
+    ClipboardKept(const ClipboardKept&) = delete;
+    ClipboardKept& operator=(const ClipboardKept&) = delete;
+
+private:
+    QList<QPair<QString, QByteArray>> mHeld;
+};
+
+// Whether QStandardPaths' test mode is on, which Qt cannot tell: its
+// writable folders move once the mode is set on.
+bool StandardPathsTestMode();
+
 // Lets go of them when it goes: held by a test that clicks keys with modifiers.
 class KeysLetGo {
 public:

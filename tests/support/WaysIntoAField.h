@@ -65,6 +65,7 @@ inline void Compose(Platform::DesktopTextField& field, const QString& text, bool
 // Enters the text into the field by the way given.
 inline void Enter(Platform::DesktopTextField& field, Way way, const QString& text)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     field.setFocus();
     const QPoint caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     switch (way) {

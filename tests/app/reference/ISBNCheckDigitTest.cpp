@@ -208,6 +208,7 @@ TEST(ISBNCheckDigitWin, KeysOutsideTheIsbnCharactersChangeNothing)
 // otherwise taken whole or refused whole.
 TEST(ISBNCheckDigitWin, PastedTextLosesItsSeparatorsAndIsNeverCutToThirteen)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     struct Paste {
         const char* Clipboard;
         const char* Text;

@@ -112,6 +112,7 @@ protected:
 
 TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakesTheCompletedValue)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     struct Case {
         bool spaces;
         int maxLength;

@@ -336,6 +336,7 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
 
 TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndTakesAPasteWholeOrRefusesItWhole)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     Description d = LinearLayout();
     Control digits = DigitFieldControl(QStringLiteral("ValueField"), {112, 32, 157, 22}, QStringLiteral("Digits"), 8);
     digits.apply = d.controls[0].apply;

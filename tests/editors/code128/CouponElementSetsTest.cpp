@@ -255,6 +255,7 @@ TEST_F(CouponElementSetsTest, EverySetOfElementsTheToolDrawsTheEditorDrawsAndEve
 // that row again.
 TEST_F(CouponElementSetsTest, ADocumentsOwnRowChosenBackAfterAnyFormatRowDrawsAndStoresItsElements)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     const std::vector<QStringList> formats = FormatRows();
     ASSERT_FALSE(formats.empty());
     const Elements documents[] = {

@@ -283,6 +283,7 @@ void Harness::Type(QWidget* control, const QString& text)
 
 void Harness::Paste(QWidget* control, const QString& text)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     QApplication::clipboard()->setText(text);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);

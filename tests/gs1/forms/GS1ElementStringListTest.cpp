@@ -230,6 +230,8 @@ TEST(GS1ElementList, EditAndDoubleClickChangeTheSelectedElement)
     ASSERT_LT(last.bottom() + 6, host.Rows()->viewport()->height());
     QTest::mouseDClick(host.Rows()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        QPoint(last.center().x(), last.bottom() + 5));
+    QTest::mouseRelease(host.Rows()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(last.center().x(), last.bottom() + 5));
     EXPECT_EQ(host.Rows()->SelectedRowCount(), 0);
     EXPECT_EQ(host.changes, 0);
 
@@ -256,6 +258,8 @@ TEST(GS1ElementList, EditAndDoubleClickChangeTheSelectedElement)
     Answer(QStringLiteral("22"), QStringLiteral("V2"));
     QTest::mouseDClick(host.Rows()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        host.Rows()->visualItemRect(host.Rows()->topLevelItem(1)).center());
+    QTest::mouseRelease(host.Rows()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        host.Rows()->visualItemRect(host.Rows()->topLevelItem(1)).center());
     EXPECT_EQ(host.Shown(), QStringList({"10|A", "22|V2"}));
     EXPECT_EQ(host.changes, 2);
 }

@@ -9,6 +9,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -588,6 +589,7 @@ std::pair<int, int> ValidatorStretch(const QString& text)
 // changes nothing (a space typed at the end and taken back) leaves too.
 TEST(GS1TextArea, APasteOverASelectionLeavesTheMarkingOfItsText)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     const QStringList lines = {QStringLiteral("(01)09501101530003"), QStringLiteral("(21)SER1"),
                                QStringLiteral("(10)AB~C"), QStringLiteral("(17)251231"), QStringLiteral("(240)X")};
     const auto joined = [&lines](const char* end) { return lines.join(QLatin1String(end)); };

@@ -433,6 +433,7 @@ TEST(DesktopTextField, CodeSetsAnyTextAndRaisesTextChanged)
 // own context menu, a drop. Only the blanks and line ends around it go.
 TEST(DesktopTextField, APasteIsTakenWholeOrRefusedWhole)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     const char* const notDigit = "The field does not take %1: it takes digits. The field is unchanged.";
     const struct {
         const char* mask;
@@ -560,6 +561,7 @@ TEST(DesktopTextField, LimitHintAndSelection)
 // UTF-16 code units: said as characters only where each character is one.
 TEST(DesktopTextField, APasteOverTheLimitIsRefusedInTheUnitsTheLimitCounts)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     auto scripted = std::make_shared<ScriptedDialogs>();
     DialogsOverride use(scripted);
     const QString smile = QStringLiteral("\U0001F600");

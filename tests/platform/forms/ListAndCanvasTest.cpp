@@ -225,6 +225,7 @@ TEST(DesktopListBox, RowHeightAndDoublePressOnEmptySpace)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     EXPECT_EQ(list.visualItemRect(list.topLevelItem(0)).height(), 20);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(20, 150));
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(list.SelectedRowCount(), 0);
 }

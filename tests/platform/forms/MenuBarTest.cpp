@@ -322,6 +322,7 @@ TEST_F(MenuBarTest, SharedShortcutFiresOneActionUnderTheFrontWindow)
 
 TEST_F(MenuBarTest, TextCommandsServeTheFocusedField)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     DesktopWindow* window = Open("Document");
     auto* field = new QLineEdit(window->ContentArea());
     field->show();

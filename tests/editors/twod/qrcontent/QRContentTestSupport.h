@@ -52,6 +52,7 @@ inline void Type(QWidget* control, const QString& text)
 
 inline void Paste(QWidget* control, const QString& text)
 {
+    const TestSupport::ClipboardKept clipboardKept;
     QApplication::clipboard()->setText(text);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
