@@ -249,8 +249,8 @@ TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
     {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\ntimeout 60 sh -c 'read line < \"$0\"' '" + QFile::encodeName(gate) + "'\nexec '" +
-                   QFile::encodeName(gs) + "' \"$@\"\n");
+        file.write("#!/bin/sh\ntimeout 60 sh -c 'read line < \"$0\"' " + TestSupport::ShellWord(gate) + "\nexec " +
+                   TestSupport::ShellWord(gs) + " \"$@\"\n");
     }
     ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     std::optional<TestSupport::CommandSearchKept> search(std::in_place);

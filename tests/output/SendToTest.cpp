@@ -59,7 +59,7 @@ protected:
     {
         Write(Path(QStringLiteral("data/applications/") + id),
               "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
-                  "\nExec=" + QFile::encodeName(Path(QStringLiteral("recorder"))) +
+                  "\nExec=" + TestSupport::ExecArgument(Path(QStringLiteral("recorder"))).toUtf8() +
                   " --place %F\nIcon=" + QFile::encodeName(Path(QStringLiteral("icon.png"))) + "\n");
     }
     QStringList RecordedArguments()

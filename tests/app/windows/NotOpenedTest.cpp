@@ -31,8 +31,9 @@ public:
         QDir().mkpath(mDir.filePath(QStringLiteral("bin")));
         QFile script(mDir.filePath(QStringLiteral("bin/xdg-open")));
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + QFile::encodeName(mDir.filePath(QStringLiteral("arg"))) +
-                     "\"\n" + TestSupport::RecordProcessIdLine(PidFile()) + "exit 3\n");
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > " +
+                     TestSupport::ShellWord(mDir.filePath(QStringLiteral("arg"))) + "\n" +
+                     TestSupport::RecordProcessIdLine(PidFile()) + "exit 3\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(mDir.filePath(QStringLiteral("bin"))) + ':' + mPath);
