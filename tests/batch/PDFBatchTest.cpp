@@ -5,6 +5,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
@@ -358,11 +359,15 @@ TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReas
         } else {
             EXPECT_LT(whole, kFiles);
             EXPECT_TRUE(run.firstFailure.endsWith(noRoom)) << run.firstFailure.toStdString();
-            EXPECT_TRUE(run.firstFailure.contains("\"" + QDir(folder).filePath("V"))) << run.firstFailure.toStdString();
+            // The quote and the start of the path, as a message names it.
+            EXPECT_TRUE(run.firstFailure.contains(
+                Platform::PathInMessage(QFile::encodeName(QDir(folder).filePath("V"))).chopped(1)))
+                << run.firstFailure.toStdString();
         }
         if (c.privateFolder && !c.all) {
             EXPECT_TRUE(run.firstFailure.startsWith("Cannot convert \"") &&
-                        run.firstFailure.contains("to PDF in \"" + disk.path() + "/"))
+                        run.firstFailure.contains(
+                            "to PDF in " + Platform::PathInMessage(QFile::encodeName(disk.path() + "/")).chopped(1)))
                 << run.firstFailure.toStdString();
         }
         if (c.privateFolder) {

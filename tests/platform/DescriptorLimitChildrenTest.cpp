@@ -90,7 +90,7 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             Platform::DesktopEntry entry;
             entry.File = dir.filePath(QStringLiteral("viewer.desktop"));
             entry.Name = QStringLiteral("Viewer");
-            entry.Exec = viewer + QStringLiteral(" %f");
+            entry.Exec = TestSupport::ExecArgument(viewer) + QStringLiteral(" %f");
             if (!Platform::DesktopApplications::Open(entry, dir.filePath(QStringLiteral("a.pdf")))) {
                 return QStringLiteral("not opened");
             }

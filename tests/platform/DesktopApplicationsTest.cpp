@@ -50,7 +50,7 @@ public:
     QString Recorder() const { return Path(QStringLiteral("recorder")); }
     // A program's path as an Exec line of an entry file names it, so that a
     // temporary folder with blanks or quotes in its name is still one argument.
-    static QString Program(const QString& path) { return TestSupport::ExecArgument(path); }
+    static QString Program(const QString& path) { return TestSupport::InEntryFile(TestSupport::ExecArgument(path)); }
     void Write(const QString& name, const QByteArray& text) const
     {
         QFile file(Path(name));

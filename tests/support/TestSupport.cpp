@@ -233,16 +233,19 @@ QString ExecArgument(const QString& text)
 {
     QString quoted = QStringLiteral("\"");
     for (const QChar c : text) {
-        if (c == u'"' || c == u'`' || c == u'$') {
-            quoted += QStringLiteral("\\\\");
-        } else if (c == u'\\') {
-            quoted += QStringLiteral("\\\\\\");
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+            quoted += u'\\';
         } else if (c == u'%') {
             quoted += u'%';
         }
         quoted += c;
     }
     return quoted + u'"';
+}
+
+QString InEntryFile(const QString& value)
+{
+    return QString(value).replace(u'\\', QStringLiteral("\\\\"));
 }
 
 QByteArray RecordProcessIdLine(const QByteArray& pidFileWord)

@@ -114,11 +114,12 @@ void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 // begun again. What the shell is to expand may stand beside it in double
 // quotes, still one word: ShellWord(folder + "/ran-") + "\"$name\"".
 QByteArray ShellWord(const QString& text);
-// The text as one argument of a desktop entry's Exec line, as the entry's
-// file holds it: in double quotes, each of " ` $ \ after a backslash and a
-// percent sign as two, then each backslash doubled, the escape of every
-// string value of an entry.
+// The text as one argument of a desktop entry's Exec value: in double
+// quotes, each of " ` $ \ after a backslash, a percent sign as two.
 QString ExecArgument(const QString& text);
+// A string value of a desktop entry as its file holds it: each backslash
+// doubled, the escape of every string value there.
+QString InEntryFile(const QString& value);
 // A shell line that records its script's process id in the file the shell
 // word names (see ShellWord), written whole.
 QByteArray RecordProcessIdLine(const QByteArray& pidFileWord);

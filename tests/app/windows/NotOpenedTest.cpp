@@ -100,9 +100,9 @@ TEST(NotOpened, APageOrDocumentNoProgramOpensIsToldInAMessage)
              AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, license);
              AboutWindow::ShowDocument(AboutWindow::Document::LicenseAgreement);
          },
-         QUrl::fromLocalFile(license).toString(), QStringLiteral("Unable to open the file."),
+         QString::fromLatin1(QUrl::fromLocalFile(license).toEncoded()), QStringLiteral("Unable to open the file."),
          QStringLiteral("No application could be found to open \"LICENSE.txt\". It is in %1.")
-             .arg(Platform::QuotedInMessage(shipped.path()))},
+             .arg(Platform::PathInMessage(QFile::encodeName(shipped.path())))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
