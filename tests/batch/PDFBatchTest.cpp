@@ -164,8 +164,8 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
             EXPECT_EQ(run.firstFailure, QString());
         } else {
             EXPECT_EQ(run.firstFailure, QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                                            .arg(QDir(folder.path()).filePath(QStringLiteral("V1.pdf")),
-                                                 BarcodeOutput::PrivateTemporaryFolder(), SystemWords(EFBIG)));
+                                            .arg(Inner(QDir(folder.path()).filePath(QStringLiteral("V1.pdf"))),
+                                                 Inner(BarcodeOutput::PrivateTemporaryFolder()), SystemWords(EFBIG)));
         }
     }
 }
@@ -240,12 +240,12 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
             break;
         case Broken::GroupFolder:
             EXPECT_EQ(run.firstFailure.toStdString(), QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                                                          .arg(first, privateFolder, SystemWords(ENOTDIR))
+                                                          .arg(Inner(first), Inner(privateFolder), SystemWords(ENOTDIR))
                                                           .toStdString());
             break;
         case Broken::PrivateFolder:
-            const QString reason =
-                QStringLiteral("Cannot make the temporary folder \"%1\": %2").arg(inTemporary, SystemWords(ENOTDIR));
+            const QString reason = QStringLiteral("Cannot make the temporary folder \"%1\": %2")
+                                       .arg(Inner(inTemporary), SystemWords(ENOTDIR));
             EXPECT_EQ(run.firstFailure.toStdString(), reason.toStdString());
             EXPECT_EQ(written, QString());
             EXPECT_EQ(single.reason.toStdString(), reason.toStdString());
@@ -286,7 +286,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystems
         }
         const auto failure = [&](const QString& folderOfFile, const char* name) {
             return QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                .arg(QDir(folderOfFile).filePath(QLatin1String(name)), privateFolder, SystemWords(EACCES))
+                .arg(Inner(QDir(folderOfFile).filePath(QLatin1String(name))), Inner(privateFolder), SystemWords(EACCES))
                 .toStdString();
         };
         EXPECT_EQ(run.firstFailure.toStdString(), failure(folder.path(), "V1.pdf"));
