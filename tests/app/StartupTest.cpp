@@ -1163,7 +1163,8 @@ TEST(Startup, DocumentsHandedOverBeforeTheStartOpenAfterTheLaunchsOwn)
     QStringList told;
     for (const auto& message : dialogs->Messages()) told << message.Message;
     QStringList expected;
-    for (const QString& name : order) expected << QStringLiteral("File \"%1%2.eps\" not found.").arg(folder, name);
+    for (const QString& name : order)
+        expected << QStringLiteral("File \"%1%2.eps\" not found.").arg(Inner(folder), name);
     EXPECT_EQ(told, expected);
     app.Event_Closing();
     CloseAll();

@@ -751,7 +751,7 @@ TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
     ASSERT_EQ(kept.size(), 1);
     ASSERT_TRUE(first.notice.has_value());
     const QString words = Words(*first.notice);
-    const qsizetype storeAt = words.indexOf(QStringLiteral("\"%1/%2\"").arg(QFileInfo(store).absolutePath(), kept[0]));
+    const qsizetype storeAt = words.indexOf(SettingsTest::InMessage(QFileInfo(store).absolutePath() + u'/' + kept[0]));
     const qsizetype legacyAt = words.indexOf(SettingsTest::InMessage(layout.file));
     EXPECT_TRUE(storeAt >= 0 && legacyAt > storeAt && words.contains(Reason(EIO))) << words.toStdString();
 }
