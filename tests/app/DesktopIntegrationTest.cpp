@@ -87,7 +87,9 @@ TEST(DesktopIntegration, AFreshUserGetsTheEntryTheIconAndTheDocumentType)
         }
 
         const QString entry = data + "/applications/tessaly.desktop";
-        EXPECT_EQ(EntryValue(entry, "Exec"), "\"" + root + QString::fromUtf8(c.exec));
+        // The folder as an Exec argument holds it, then the case's own part.
+        EXPECT_EQ(EntryValue(entry, "Exec"),
+                  TestSupport::InEntryFile(TestSupport::ExecArgument(root)).chopped(1) + QString::fromUtf8(c.exec));
         EXPECT_EQ(EntryValue(entry, "Icon"), "tessaly");
         EXPECT_EQ(EntryValue(entry, "MimeType"), "application/x-tessaly-eps;");
         const QString validate = QStandardPaths::findExecutable("desktop-file-validate");

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "platform/MessageText.h"
 #include "platform/ResourceLocator.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
@@ -143,7 +144,8 @@ TEST(PreferencesSave, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtTheQ
         const QString store = Platform::UserDefaultsFile::DefaultPath();
         const SettingsFolder folder(store);
         const auto setFolder = [&folder](bool writable) { folder.Set(writable); };
-        const QString refused = QStringLiteral("\"%1\": %2").arg(store, QString::fromLocal8Bit(std::strerror(EACCES)));
+        const QString refused = QStringLiteral("%1: %2").arg(Platform::PathInMessage(QFile::encodeName(store)),
+                                                             QString::fromLocal8Bit(std::strerror(EACCES)));
 
         Platform::ManualTimerClock clock;
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -10,6 +10,7 @@
 #include "output/OutputSupport.h"
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/ResourceLocator.h"
 #include "platform/StoreRecord.h"
 #include "platform/Timer.h"
@@ -38,6 +39,12 @@
 namespace {
 
 using Platform::DesktopWindow;
+
+// A path as a message names it, between its quotes.
+QString Inner(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path)).mid(1).chopped(1);
+}
 
 void CloseAll()
 {
@@ -185,7 +192,7 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
     EXPECT_EQ(told, QStringList{QStringLiteral("Some of your preferences could not be read.|Tessaly uses its defaults "
                                                "for those and keeps the others. Set aside as unreadable: \"Barcode "
                                                "Vantrel Format\". The old preferences file is kept as \"%1\".")
-                                    .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
+                                    .arg(Inner(QFileInfo(store).absolutePath() + "/" + kept.first()))});
     app.Event_Closing();
     CloseAll();
 }
@@ -233,7 +240,7 @@ TEST(Startup, AStoreWithALineRepeatedBetweenItsEntriesKeepsThemAllAndSaysSo)
             EXPECT_EQ(told, QStringList{QStringLiteral("Your preferences file is not as Tessaly writes it.|Tessaly "
                                                        "keeps every value in it. The old preferences file is kept as "
                                                        "\"%1\".")
-                                            .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
+                                            .arg(Inner(QFileInfo(store).absolutePath() + "/" + kept.first()))});
         } else {
             EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
         }
@@ -473,7 +480,8 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     ASSERT_TRUE(store.startsWith(hostile));
     ASSERT_TRUE(WritePartlyReadableStore(store));
     const auto inert = [](QString text) {
-        return text.replace(QChar(0x1B), QStringLiteral("\\0033"))
+        return text.replace(QLatin1Char('"'), QStringLiteral("\\0042"))
+            .replace(QChar(0x1B), QStringLiteral("\\0033"))
             .replace(QChar(0x202E), QStringLiteral("\\0342\\0200\\0256"))
             .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     };
@@ -611,9 +619,9 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         }
         QStringList expected;
         if (!folder.isEmpty() && !c.made) {
-            expected << c.title + "|" + lookedFor.arg(folder);
+            expected << c.title + "|" + lookedFor.arg(Inner(folder));
         } else if (*c.told) {
-            expected << c.title + "|" + QString::fromLatin1(c.told).arg(folder);
+            expected << c.title + "|" + QString::fromLatin1(c.told).arg(Inner(folder));
         }
         Platform::ResourceLocator::SetResourcesFolder(folder);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -705,7 +713,7 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndWholeInTheStartNotice)
     EXPECT_EQ(
         told(folder),
         QStringList{
-            QStringLiteral("It found only an incomplete one: \"") + profile.Path() +
+            QStringLiteral("It found only an incomplete one: \"") + Inner(profile.Path()) +
             QStringLiteral("/Ab\\0342\\0200\\0256cd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
                            "missing files are in place, text in the OCR faces cannot be drawn as it "
                            "should.")});
@@ -1159,7 +1167,8 @@ TEST(Startup, DocumentsHandedOverBeforeTheStartOpenAfterTheLaunchsOwn)
     QStringList told;
     for (const auto& message : dialogs->Messages()) told << message.Message;
     QStringList expected;
-    for (const QString& name : order) expected << QStringLiteral("File \"%1%2.eps\" not found.").arg(folder, name);
+    for (const QString& name : order)
+        expected << QStringLiteral("File \"%1%2.eps\" not found.").arg(Inner(folder), name);
     EXPECT_EQ(told, expected);
     app.Event_Closing();
     CloseAll();

@@ -395,8 +395,8 @@ TEST(Updater, OpenReleasePageStartsXdgOpenWithTheLimitFromBeforeTheRaise)
         const QString out = dir.filePath(QStringLiteral("out"));
         QFile script(dir.filePath(QStringLiteral("xdg-open")));
         if (!script.open(QIODevice::WriteOnly)) return QStringLiteral("no xdg-open");
-        script.write("#!/bin/sh\n{ printf '%s\\n' \"$1\"; ulimit -Sn; } > \"$0.tmp\" && mv \"$0.tmp\" \"" +
-                     QFile::encodeName(out) + "\"\n");
+        script.write("#!/bin/sh\n{ printf '%s\\n' \"$1\"; ulimit -Sn; } > \"$0.tmp\" && mv \"$0.tmp\" " +
+                     TestSupport::ShellWord(out) + "\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));

@@ -9,6 +9,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "platform/DescriptorLimit.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
@@ -29,6 +30,12 @@
 #include <sys/resource.h>
 
 namespace BatchTests {
+
+// A path as a message names it, between its quotes.
+inline QString Inner(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path)).mid(1).chopped(1);
+}
 
 // The descriptors this process has open.
 inline long long OpenDescriptors()

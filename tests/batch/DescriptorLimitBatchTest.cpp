@@ -258,7 +258,8 @@ void EveryRowUnderEachLimit(const char* format, int count)
         ASSERT_TRUE(QDir().mkpath(bin));
         QFile opener(bin + QStringLiteral("/xdg-open"));
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\n" + TestSupport::RecordProcessIdLine(run.filePath(QStringLiteral("${1##*/}.pid"))) +
+        opener.write("#!/bin/sh\n" +
+                     TestSupport::RecordProcessIdLine(TestSupport::ShellWord(run.path() + u'/') + "\"${1##*/}.pid\"") +
                      "exec sleep 600\n");
         opener.close();
         ASSERT_TRUE(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));

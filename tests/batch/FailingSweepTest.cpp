@@ -125,6 +125,12 @@ QString Quoted(const QString& path)
     return Platform::PathInMessage(QFile::encodeName(path));
 }
 
+// The folder as a line names it, without the quotes around it.
+QString InLine(const QString& folder)
+{
+    return Quoted(folder).mid(1).chopped(1);
+}
+
 // What does not hold of the lines a sweep of folder said: each is whole
 // sentences naming only what stands, each path once, every leftover among
 // them (TestSupport::KeptLinesProblems); each that the sweep without a
@@ -136,7 +142,7 @@ std::string LinesProblems(const QString& folder, const QStringList& lines, const
     std::string problems = TestSupport::KeptLinesProblems(folder, lines, leftovers, named);
     const QString words = '(' + QString::fromLocal8Bit(std::strerror(error)) + ')';
     for (const QString& line : lines) {
-        if (!clean.contains(QString(line).replace(folder, QLatin1String("<folder>"))) && !line.contains(words))
+        if (!clean.contains(QString(line).replace(InLine(folder), QLatin1String("<folder>"))) && !line.contains(words))
             problems += "said without its failure: " + line.toStdString() + "\n";
     }
     return problems;
@@ -323,7 +329,7 @@ TEST(FailingSweep, ACallThatFailsKeepsWhatItWouldHaveJudgedAndTellsItAsItself)
             const std::map<QString, QByteArray> built0 = StateOf(first.path(), live);
             const Swept clean = Sweep(first.path());
             QStringList cleanLines = clean.lines;
-            for (QString& line : cleanLines) line.replace(first.path(), QLatin1String("<folder>"));
+            for (QString& line : cleanLines) line.replace(InLine(first.path()), QLatin1String("<folder>"));
             const std::map<QString, QByteArray> cleanState = StateOf(first.path(), live);
             QStringList left = built->kept;
             left << "user.txt";

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,49 @@ TEST(BatchMounts, OneRun)
     const QString written =
         WriteInto(EAN13Layer(kValue), folder, "R", qEnvironmentVariable("TESSALY_BATCH_MOUNT_FORMAT"), &failure);
     std::printf("written: %s\nfailure: %s\n", written.toUtf8().constData(), failure.reason.toUtf8().constData());
+}
+
+// The library reaches the child whatever the path the test has for it
+// holds: a blank or a colon (where the loader splits LD_PRELOAD), "$ORIGIN"
+// (which it expands there), quotes and letters beyond ASCII. The map the
+// kernel keeps of the child's memory names the library's file.
+TEST(BatchMounts, ThePreloadedLibraryReachesTheChildWhateverItsPathHolds)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString library = QFileInfo(QStringLiteral(TESSALY_NO_RENAME_SHIM)).canonicalFilePath();
+    const char* const folders[] = {"plain", "a b", "a:b", "a;b", "$ORIGIN", "tab\there", "\"q\" 'q' é ü 日本"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const QString name = QString::fromUtf8(folder);
+        ASSERT_TRUE(QDir(out.path()).mkpath(name));
+        const QString path = QDir(out.path()).filePath(name + QStringLiteral("/libtest_norename.so"));
+        ASSERT_TRUE(QFile::link(library, path));
+        QProcessEnvironment environment = TestSupport::MountEnvironment("rename");
+        environment.insert(QStringLiteral("LD_PRELOAD"), TestSupport::PreloadedPath(path));
+        environment.insert(QStringLiteral("TESSALY_BATCH_MOUNT_MAP"), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BatchMounts.MemoryMap")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains(QLatin1String("ld.so"))) << output.toStdString();
+        EXPECT_TRUE(output.contains(' ' + library + '\n')) << output.toStdString();
+    }
+}
+
+// The map of this program's memory, for the test above in its child;
+// skipped when not started by it.
+TEST(BatchMounts, MemoryMap)
+{
+    if (!qEnvironmentVariableIsSet("TESSALY_BATCH_MOUNT_MAP"))
+        GTEST_SKIP() << "runs only as the child of ThePreloadedLibrary...";
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray map = maps.readAll();
+    std::fwrite(map.constData(), 1, std::size_t(map.size()), stdout);
 }
 
 #endif

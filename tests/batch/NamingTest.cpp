@@ -1,3 +1,4 @@
+#include "BatchTestSupport.h"
 #include "batch/Naming.h"
 #include "batch/VantrelValue.h"
 #include "batch/Writers.h"
@@ -196,7 +197,7 @@ TEST(BatchNaming, GetFileGivesTheReasonWhenAllTenThousandNamesAreTaken)
     EXPECT_EQ(failure.error, EEXIST);
     EXPECT_EQ(failure.message.toStdString(),
               QStringLiteral("Cannot create \"%1\": it and every numbered name up to \"X 10000.eps\" are taken.")
-                  .arg(folder.filePath("X.eps"))
+                  .arg(BatchTests::Inner(folder.filePath("X.eps")))
                   .toStdString());
     EXPECT_EQ(asked, 10000u) << "the plain name and 2 to 10000, no further";
 }
@@ -226,9 +227,10 @@ TEST(BatchNaming, GetFileGivesTheSystemsReasonForAFolderThatIsGoneOrNoFolder)
         }
         const Failure failure = FailureOf([&] { GetFile(RunFolder(c.folder), "X", "eps"); });
         EXPECT_EQ(failure.error, c.error);
-        EXPECT_EQ(failure.message.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
-                                                     .arg(file, QString::fromLocal8Bit(std::strerror(c.error)))
-                                                     .toStdString());
+        EXPECT_EQ(failure.message.toStdString(),
+                  QStringLiteral("Cannot create \"%1\": %2")
+                      .arg(BatchTests::Inner(file), QString::fromLocal8Bit(std::strerror(c.error)))
+                      .toStdString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
@@ -163,8 +164,8 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
             EXPECT_EQ(run.firstFailure, QString());
         } else {
             EXPECT_EQ(run.firstFailure, QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                                            .arg(QDir(folder.path()).filePath(QStringLiteral("V1.pdf")),
-                                                 BarcodeOutput::PrivateTemporaryFolder(), SystemWords(EFBIG)));
+                                            .arg(Inner(QDir(folder.path()).filePath(QStringLiteral("V1.pdf"))),
+                                                 Inner(BarcodeOutput::PrivateTemporaryFolder()), SystemWords(EFBIG)));
         }
     }
 }
@@ -239,12 +240,12 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
             break;
         case Broken::GroupFolder:
             EXPECT_EQ(run.firstFailure.toStdString(), QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                                                          .arg(first, privateFolder, SystemWords(ENOTDIR))
+                                                          .arg(Inner(first), Inner(privateFolder), SystemWords(ENOTDIR))
                                                           .toStdString());
             break;
         case Broken::PrivateFolder:
-            const QString reason =
-                QStringLiteral("Cannot make the temporary folder \"%1\": %2").arg(inTemporary, SystemWords(ENOTDIR));
+            const QString reason = QStringLiteral("Cannot make the temporary folder \"%1\": %2")
+                                       .arg(Inner(inTemporary), SystemWords(ENOTDIR));
             EXPECT_EQ(run.firstFailure.toStdString(), reason.toStdString());
             EXPECT_EQ(written, QString());
             EXPECT_EQ(single.reason.toStdString(), reason.toStdString());
@@ -285,7 +286,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystems
         }
         const auto failure = [&](const QString& folderOfFile, const char* name) {
             return QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                .arg(QDir(folderOfFile).filePath(QLatin1String(name)), privateFolder, SystemWords(EACCES))
+                .arg(Inner(QDir(folderOfFile).filePath(QLatin1String(name))), Inner(privateFolder), SystemWords(EACCES))
                 .toStdString();
         };
         EXPECT_EQ(run.firstFailure.toStdString(), failure(folder.path(), "V1.pdf"));
@@ -358,11 +359,15 @@ TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReas
         } else {
             EXPECT_LT(whole, kFiles);
             EXPECT_TRUE(run.firstFailure.endsWith(noRoom)) << run.firstFailure.toStdString();
-            EXPECT_TRUE(run.firstFailure.contains("\"" + QDir(folder).filePath("V"))) << run.firstFailure.toStdString();
+            // The quote and the start of the path, as a message names it.
+            EXPECT_TRUE(run.firstFailure.contains(
+                Platform::PathInMessage(QFile::encodeName(QDir(folder).filePath("V"))).chopped(1)))
+                << run.firstFailure.toStdString();
         }
         if (c.privateFolder && !c.all) {
             EXPECT_TRUE(run.firstFailure.startsWith("Cannot convert \"") &&
-                        run.firstFailure.contains("to PDF in \"" + disk.path() + "/"))
+                        run.firstFailure.contains(
+                            "to PDF in " + Platform::PathInMessage(QFile::encodeName(disk.path() + "/")).chopped(1)))
                 << run.firstFailure.toStdString();
         }
         if (c.privateFolder) {

@@ -425,7 +425,7 @@ TEST_F(ValueFilesTest, AnExportThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     // The reason follows, as Save As gives it.
     EXPECT_EQ(dialogs->Messages()[0].Message, "Could not create output file.\n\nCannot write \"" +
-                                                  dir.filePath("taken.txt") +
+                                                  Inner(dir.filePath("taken.txt")) +
                                                   "\": it is a folder, not a regular file.");
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
     // Over an existing file the new one replaces it whole, with no temporary file left beside it.

@@ -158,7 +158,7 @@ protected:
         ASSERT_EQ(dialogs->Messages().size(), before + 1);
         const auto& message = dialogs->Messages().back();
         EXPECT_EQ(message.Message.toStdString(),
-                  ("Barcode Vantrel\n\n" + QString::fromUtf8(text).arg(QFileInfo(dir.path()).absoluteFilePath()))
+                  ("Barcode Vantrel\n\n" + QString::fromUtf8(text).arg(Inner(QFileInfo(dir.path()).absoluteFilePath())))
                       .toStdString());
         EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
     }
@@ -226,7 +226,7 @@ protected:
                       .arg(written)
                       .arg(entries)
                       .arg(entries - written)
-                      .arg(path, reason)
+                      .arg(Inner(path), reason)
                       .toStdString());
         EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
     }
@@ -649,7 +649,7 @@ TEST_F(VantrelTest, AFileAskedForInAnotherFolderThanTheRunsIsRefused)
         EXPECT_EQ(message.toStdString(),
                   QStringLiteral("Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
                                  "written.\n\nCannot create \"%1\": it is not in the folder chosen for this run.")
-                      .arg(QDir(other.path()).filePath(value + ".png"))
+                      .arg(Inner(QDir(other.path()).filePath(value + ".png")))
                       .toStdString());
         EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
@@ -702,7 +702,7 @@ TEST_F(VantrelTest, APictureThatCannotBeMadeGivesItsReasonInTheMessage)
                 const QString head =
                     QStringLiteral("Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
                                    "written.\n\nCannot write \"%1\": ")
-                        .arg(file);
+                        .arg(Inner(file));
                 ASSERT_TRUE(message.startsWith(head)) << message.toStdString();
                 const QString reason = message.mid(head.size());
                 if (c.dpi < 1) {

@@ -249,8 +249,8 @@ TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
     {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\ntimeout 60 sh -c 'read line < \"$0\"' '" + QFile::encodeName(gate) + "'\nexec '" +
-                   QFile::encodeName(gs) + "' \"$@\"\n");
+        file.write("#!/bin/sh\ntimeout 60 sh -c 'read line < \"$0\"' " + TestSupport::ShellWord(gate) + "\nexec " +
+                   TestSupport::ShellWord(gs) + " \"$@\"\n");
     }
     ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     std::optional<TestSupport::CommandSearchKept> search(std::in_place);
@@ -548,7 +548,7 @@ TEST_F(BatchWritersTest, EveryFileSystemGivesTheWholeFileAFreeNameAndReplacesNon
             if (c.error != 0) {
                 EXPECT_EQ(written, QString());
                 EXPECT_EQ(failure.reason.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
-                                                            .arg(folder.filePath(c.named + ("." + extension)),
+                                                            .arg(Inner(folder.filePath(c.named + ("." + extension))),
                                                                  QString::fromLocal8Bit(std::strerror(c.error)))
                                                             .toStdString());
                 EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
@@ -626,7 +626,7 @@ TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason
                     ? QStringLiteral("it and every numbered name up to \"x 10000.%1\" are taken.").arg(extension)
                     : QString::fromLocal8Bit(std::strerror(c.error));
             EXPECT_EQ(failure.reason.toStdString(),
-                      QStringLiteral("Cannot create \"%1\": %2").arg(path, reason).toStdString());
+                      QStringLiteral("Cannot create \"%1\": %2").arg(Inner(path), reason).toStdString());
             EXPECT_EQ(failure.endsRun, c.endsRun);
         }
     QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -662,10 +662,10 @@ TEST_F(BatchWritersTest, AFileWhoseCloseFailsIsAFailedWriteAndLeavesNothing)
             }
             SetNamingProbe(nullptr);
             EXPECT_EQ(written, QString());
-            EXPECT_EQ(failure.reason.toStdString(),
-                      QStringLiteral("Cannot write \"%1\": %2")
-                          .arg(QDir(out.path()).filePath("C." + extension), QString::fromLocal8Bit(std::strerror(EIO)))
-                          .toStdString());
+            EXPECT_EQ(failure.reason.toStdString(), QStringLiteral("Cannot write \"%1\": %2")
+                                                        .arg(Inner(QDir(out.path()).filePath("C." + extension)),
+                                                             QString::fromLocal8Bit(std::strerror(EIO)))
+                                                        .toStdString());
             EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
             // The same file where closes succeed.
             EXPECT_EQ(DecodeFile(WriteInto(layer, out.path(), "C", format)), value);
@@ -733,7 +733,7 @@ TEST_F(BatchWritersTest, BytesWrittenAheadAreNamedAsAFileWrittenInPlace)
         if (c.createError != 0 || c.writeError != 0) {
             EXPECT_EQ(written, QString());
             EXPECT_EQ(reason.toStdString(), QStringLiteral("Cannot %1 \"%2\": %3")
-                                                .arg(c.createError != 0 ? "create" : "write", path,
+                                                .arg(c.createError != 0 ? "create" : "write", Inner(path),
                                                      QString::fromLocal8Bit(std::strerror(ENOSPC)))
                                                 .toStdString());
             EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"A.png"});

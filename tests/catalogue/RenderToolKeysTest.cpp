@@ -4,6 +4,7 @@
 // read, whatever their order, and a refusal names the entry that conflicts.
 
 #include "RenderToolRun.h"
+#include "platform/MessageText.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -395,7 +396,7 @@ TEST(RenderToolKeys, APDFWhoseTemporaryFolderCannotBeMadeNamesIt)
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
     EXPECT_EQ(process.exitCode(), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+    EXPECT_TRUE(error.contains(Platform::PathInMessage(QFile::encodeName(missing)).chopped(1))) << error.toStdString();
     EXPECT_FALSE(error.contains("out.pdf")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.pdf")));
 }

@@ -29,6 +29,12 @@
 
 namespace {
 
+// A path as a message names it, between its quotes.
+QString Inner(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path)).mid(1).chopped(1);
+}
+
 const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
 // With every text the faces set: the digits, a text object, the colour bars' labels.
 const char kArtwork[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
@@ -147,8 +153,8 @@ TEST(RenderToolResources, WithoutAResourcesFolderNothingIsDrawnAndTheSearchIsNam
         EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
         const QString expected =
             QStringLiteral("tessaly-render: no resources folder: looked for \"%1\", \"%2\", \"%3\"\n")
-                .arg(root.filePath("bin/resources"), root.filePath("resources"),
-                     root.filePath("share/tessaly/resources"));
+                .arg(Inner(root.filePath("bin/resources")), Inner(root.filePath("resources")),
+                     Inner(root.filePath("share/tessaly/resources")));
         EXPECT_EQ(run.error, expected);
         EXPECT_EQ(Entries(root.path()), before);
     }
@@ -228,7 +234,7 @@ TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDr
         }
         QString expected = QStringLiteral("tessaly-render: ") + QString::fromLatin1(c.message) + QLatin1Char('\n');
         for (const QString& folder : folders) {
-            expected = expected.arg(folder);
+            expected = expected.arg(Inner(folder));
         }
         ExpectRefusedInEachFormat(root, expected);
         // Completed, the first folder draws.
@@ -295,7 +301,8 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
                                    TestSupport::Contents(built.filePath(c.face->otherItem))));
         const QString expected =
             QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks %2 (it %3)\n")
-                .arg(resources, item, TestSupport::BrokenFaceReason(*c.broken, c.face->family, c.face->otherFamily));
+                .arg(Inner(resources), item,
+                     TestSupport::BrokenFaceReason(*c.broken, c.face->family, c.face->otherFamily));
         ExpectRefusedInEachFormat(root, expected);
     }
 }
@@ -322,7 +329,7 @@ TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
     EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
     EXPECT_EQ(run.error, QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks "
                                         "Fonts/TessalyOCRB.ttf (it cannot be read: Permission denied)\n")
-                             .arg(resources));
+                             .arg(Inner(resources)));
     EXPECT_EQ(Entries(root.path()), before);
     // Readable again, it draws.
     ASSERT_TRUE(face.setPermissions(readable));

@@ -1,6 +1,7 @@
 // tessaly-render when the system refuses the write midway, as a full disk or a
 // file-size limit does, and when a link at --out is not to be followed.
 
+#include "platform/MessageText.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -163,7 +164,7 @@ TEST(RenderTool, AFileSizeLimitStopsTheWriteWithItsReason)
         EXPECT_EQ(process.exitCode(), 1) << error.toStdString();
         EXPECT_TRUE(error.startsWith(QLatin1String("tessaly-render: "))) << error.toStdString();
         EXPECT_TRUE(error.contains(reason)) << error.toStdString();
-        EXPECT_TRUE(error.contains(out)) << error.toStdString();
+        EXPECT_TRUE(error.contains(Platform::PathInMessage(QFile::encodeName(out)))) << error.toStdString();
         EXPECT_FALSE(error.contains(QLatin1String(".tessaly-render-"))) << error.toStdString();
         EXPECT_FALSE(error.contains(runtime.path())) << error.toStdString();
         EXPECT_EQ(error.count(QLatin1Char('\n')), 0) << "one line";
@@ -227,7 +228,7 @@ TEST(RenderTool, ALinkPlantedInASharedFolderIsNotFollowed)
         } else {
             EXPECT_EQ(process.exitCode(), 1) << error.toStdString();
             EXPECT_TRUE(error.startsWith(QLatin1String("tessaly-render: ")) &&
-                        error.contains("the link \"" + c.link + "\""))
+                        error.contains("the link " + Platform::PathInMessage(QFile::encodeName(c.link))))
                 << error.toStdString();
             EXPECT_EQ(Read(target), old);
         }

@@ -8,6 +8,7 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "output/forms/Printing.h"
 #include "platform/DesktopApplications.h"
+#include "platform/MessageText.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
@@ -268,9 +269,9 @@ TEST_F(EditorWindowTest, ASaveTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
     const struct {
         const char* command;
         const char* extension;
-        QString message; // %1, where there is one, is the file
+        QString message; // %1, where there is one, is the file as a message names it
     } cases[] = {
-        {"FileSaveAsEPS", "eps", "Cannot save file\n\nCannot write \"%1\": " + reason},
+        {"FileSaveAsEPS", "eps", "Cannot save file\n\nCannot write %1: " + reason},
         {"FileSaveAsPNG", "png", "Cannot save file\n\nUnable to write to PNG file: " + reason + "."},
         {"FileSaveAsBMP", "bmp", "Cannot save file\n\nUnable to write to BMP file: " + reason + "."},
         {"FileSaveAsTIFF", "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
@@ -292,7 +293,9 @@ TEST_F(EditorWindowTest, ASaveTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
         }
         ASSERT_EQ(dialogs->Messages().size(), before + 1);
         EXPECT_EQ(dialogs->Messages().back().Message,
-                  c.message.contains(QLatin1String("%1")) ? c.message.arg(target) : c.message);
+                  c.message.contains(QLatin1String("%1"))
+                      ? c.message.arg(Platform::PathInMessage(QFile::encodeName(target)))
+                      : c.message);
         QFile old(target);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "the old file");

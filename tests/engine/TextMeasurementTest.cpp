@@ -108,8 +108,11 @@ TEST_F(TextMeasurementTest, FittedSizesScaleWithTheTargetAndReachIt)
 
 TEST_F(TextMeasurementTest, EachQuestionIsMeasuredOnce)
 {
-    const double size = FreshSize(10.25);
-    const double width = FreshSize(1.5);
+    // Every cache emptied first: whatever an earlier test or run asked, no
+    // answer below is known until it is measured here.
+    SetCacheLimit(CacheLimit());
+    const double size = 10.25;
+    const double width = 1.5;
     struct Case {
         const char* Name;
         std::function<double()> Ask;

@@ -467,10 +467,8 @@ TEST(ClaimedFiles, WhereLocksExcludeNoOneTheSweepRemovesNothingAndNamesEachLefto
             SCOPED_TRACE(std::string(left.what) + (left.live ? ", live" : ", gone"));
             const bool kept = noOp || left.live;
             EXPECT_EQ(QFileInfo::exists(folder + '/' + left.name), kept);
-            EXPECT_EQ(said.contains("Kept \"" + folder + '/' + left.name + '"') ||
-                          said.contains("and \"" + folder + '/' + left.name + '"'),
-                      noOp)
-                << said.toStdString();
+            const QString named = Platform::PathInMessage(QFile::encodeName(folder + '/' + left.name));
+            EXPECT_EQ(said.contains("Kept " + named) || said.contains("and " + named), noOp) << said.toStdString();
         }
         for (const auto& [name, bytes] : files) {
             const bool ofGone = !noOp && !name.startsWith("user") &&

@@ -369,7 +369,9 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
     // A symbol whose modules the 128-pixel icon holds at two pixels and more.
     BarcodeOutput::Support::AttachDocumentIcon(file, std::make_shared<ArtisticLayer>(Code128(QStringLiteral("12"))));
 
-    const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/");
+    // Escaped as GLib's g_filename_to_uri escapes it, the name the desktop's
+    // file managers take a thumbnail by.
+    const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/!$&'()*+,;=:@");
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
     const QString thumbnails = Path(QStringLiteral("home-cache/thumbnails"));
     const auto mode = [](const QString& path) {

@@ -5,6 +5,7 @@
 
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/WorkFolders.h"
 #include "support/PreloadedMounts.h"
 
@@ -144,8 +145,8 @@ TEST(InPlaceSave, EveryMountTakesANewFileRefusesOrReplacesAnOldOneAndSweepsAKill
             EXPECT_TRUE(Read(path) == bytes);
         } else {
             EXPECT_TRUE(replacing.output.contains(
-                "error: Cannot write \"" + path +
-                "\": the file system there renames no file, so the file in its place cannot be replaced whole.\n"))
+                "error: Cannot write " + Platform::PathInMessage(QFile::encodeName(path)) +
+                ": the file system there renames no file, so the file in its place cannot be replaced whole.\n"))
                 << replacing.output.toStdString();
             EXPECT_EQ(Read(path), "old");
         }
@@ -203,8 +204,8 @@ TEST(InPlaceSave, AClaimThatCannotBeWrittenOrMadeFailsInItsOwnTerms)
         const SaveRun moved = InChild(kMove, work + "/out.png", environment);
         ASSERT_EQ(moved.status, QProcess::NormalExit);
         const QString& output = moved.output;
-        EXPECT_TRUE(output.contains("error: Cannot write \"" + path +
-                                    "\": " + QString::fromLocal8Bit(std::strerror(taken ? EEXIST : EIO)) + "\n"))
+        EXPECT_TRUE(output.contains("error: Cannot write " + Platform::PathInMessage(QFile::encodeName(path)) + ": " +
+                                    QString::fromLocal8Bit(std::strerror(taken ? EEXIST : EIO)) + "\n"))
             << output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(Read(claim), taken ? QByteArray("kept") : QByteArray());

@@ -5,6 +5,7 @@
 #include "output/SendTo.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/CommandSearchKept.h"
@@ -58,8 +59,8 @@ protected:
     void Install(const QString& id, const QString& name)
     {
         Write(Path(QStringLiteral("data/applications/") + id),
-              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
-                  "\nExec=" + QFile::encodeName(Path(QStringLiteral("recorder"))) +
+              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" +
+                  TestSupport::InEntryFile(TestSupport::ExecArgument(Path(QStringLiteral("recorder")))).toUtf8() +
                   " --place %F\nIcon=" + QFile::encodeName(Path(QStringLiteral("icon.png"))) + "\n");
     }
     QStringList RecordedArguments()
@@ -283,7 +284,9 @@ TEST_F(SendToTest, TheUserIsToldWhenTheDesktopOpensNothing)
             EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to open the file.\n\nNo application could be found "
                                                           "to open \"barcode")))
                 << message.toStdString();
-            EXPECT_TRUE(message.contains(BarcodeOutput::PrivateTemporaryFolder())) << message.toStdString();
+            EXPECT_TRUE(
+                message.contains(Platform::PathInMessage(QFile::encodeName(BarcodeOutput::PrivateTemporaryFolder()))))
+                << message.toStdString();
         }
     }
 }
@@ -319,7 +322,8 @@ TEST_F(SendToTest, MissingTargetsAndFailuresTellTheUser)
         EXPECT_FALSE(BarcodeOutput::SendTo(layer, LocalApplication::Application(Types::Illustrator)));
         ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
         EXPECT_TRUE(scripted.dialogs->Messages()[0].Message.startsWith(QStringLiteral("Unable to open the file.\n\n")));
-        EXPECT_TRUE(scripted.dialogs->Messages()[0].Message.contains(BarcodeOutput::PrivateTemporaryFolder()));
+        EXPECT_TRUE(scripted.dialogs->Messages()[0].Message.contains(
+            Platform::PathInMessage(QFile::encodeName(BarcodeOutput::PrivateTemporaryFolder()))));
         mDefaultOpens = true;
     }
     {

@@ -3,6 +3,7 @@
 #include "output/OutputSupport.h"
 #include "platform/Descriptor.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/WorkFolders.h"
 #include "support/LockHolder.h"
 #include "support/Oracles.h"
@@ -1053,7 +1054,8 @@ TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
                 BarcodeOutput::SaveEPS(layer, QStringLiteral("label"), QString());
                 ADD_FAILURE() << "written";
             } catch (const Platform::IOException& e) {
-                EXPECT_TRUE(e.Message().contains("the link \"" + c.refused + "\"")) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains("the link " + Platform::PathInMessage(QFile::encodeName(c.refused))))
+                    << e.Message().toStdString();
                 EXPECT_EQ(e.ErrorNumber(), EACCES);
             }
             EXPECT_EQ(Read(target), "root's own file");
@@ -1062,8 +1064,8 @@ TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
             EXPECT_FALSE(BarcodeOutput::SavePNG(layer, QStringLiteral("label"), QString()));
             ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
             EXPECT_TRUE(scripted.dialogs->Messages()[0].Message.startsWith(
-                "Cannot save file\n\nUnable to write to PNG file: the link \"" + c.refused +
-                "\" belongs to another user"))
+                "Cannot save file\n\nUnable to write to PNG file: the link " +
+                Platform::PathInMessage(QFile::encodeName(c.refused)) + " belongs to another user"))
                 << scripted.dialogs->Messages()[0].Message.toStdString();
             EXPECT_EQ(Read(target), "root's own file");
         } else {
@@ -1103,9 +1105,9 @@ TEST_F(OutputTest, AFolderThatCannotBeReadGivesTheSystemsReason)
             EXPECT_EQ(c.error, 0) << "written";
             EXPECT_EQ(Read(Path("real/label.eps")), "new");
         } catch (const Platform::IOException& e) {
-            EXPECT_EQ(
-                e.Message(),
-                QStringLiteral("Cannot write \"%1\": %2").arg(c.path, QString::fromLocal8Bit(std::strerror(c.error))));
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot write %1: %2")
+                                       .arg(Platform::PathInMessage(QFile::encodeName(c.path)),
+                                            QString::fromLocal8Bit(std::strerror(c.error))));
             EXPECT_EQ(e.ErrorNumber(), c.error);
         }
     }

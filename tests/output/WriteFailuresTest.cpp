@@ -3,6 +3,7 @@
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/CommandSearchKept.h"
 #include "support/Oracles.h"
@@ -27,6 +28,12 @@ QStringList FilesBelow(const QString& folder)
     return files;
 }
 
+// A path as a message names it, in its quotes.
+QString Named(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path));
+}
+
 } // namespace
 
 // A write the system refuses midway, as a full disk does, is reported with the
@@ -42,12 +49,12 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         const char* extension;
         QString message; // shown, else raised; %1 is the file written
     } cases[] = {
-        {"EPS", BarcodeOutput::SaveEPS, "eps", "Cannot write \"%1\": " + reason},
+        {"EPS", BarcodeOutput::SaveEPS, "eps", "Cannot write %1: " + reason},
         {"PNG", BarcodeOutput::SavePNG, "png", "Cannot save file\n\nUnable to write to PNG file: " + reason + "."},
         {"BMP", BarcodeOutput::SaveBMP, "bmp", "Cannot save file\n\nUnable to write to BMP file: " + reason + "."},
         {"TIFF", BarcodeOutput::SaveTIFF, "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
         {"PDF", BarcodeOutput::SavePDF, "pdf",
-         "Cannot convert \"%1\" to PDF in \"" + BarcodeOutput::PrivateTemporaryFolder() + "\": " + reason},
+         "Cannot convert %1 to PDF in " + Named(BarcodeOutput::PrivateTemporaryFolder()) + ": " + reason},
     };
     QStringList notRun;
     for (const auto& c : cases) {
@@ -81,7 +88,7 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         } else {
             // A PDF's first write is its PostScript for the converter, in the
             // private folder: the message names the conversion there.
-            EXPECT_EQ(raised, c.message.arg(target));
+            EXPECT_EQ(raised, c.message.arg(Named(target)));
             EXPECT_EQ(number, EFBIG);
         }
         EXPECT_EQ(Read(target), "the old file");
@@ -104,8 +111,8 @@ TEST_F(OutputTest, ANewFileTheSystemRefusesIsRemovedWithItsReason)
         ADD_FAILURE() << "written";
     } catch (const Platform::IOException& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Cannot write \"%1\": %2")
-                      .arg(Path(QStringLiteral("barcode.eps")), QString::fromLocal8Bit(std::strerror(EFBIG))));
+                  QStringLiteral("Cannot write %1: %2")
+                      .arg(Named(Path(QStringLiteral("barcode.eps"))), QString::fromLocal8Bit(std::strerror(EFBIG))));
         EXPECT_EQ(e.ErrorNumber(), EFBIG);
     }
     EXPECT_EQ(FilesBelow(mDir.path()), QStringList());
@@ -179,7 +186,7 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
         }
         EXPECT_FALSE(converted);
         EXPECT_EQ(number, EFBIG);
-        EXPECT_EQ(raised, QStringLiteral("Cannot write \"%1\": %2").arg(converter.OutputFile, reason));
+        EXPECT_EQ(raised, QStringLiteral("Cannot write %1: %2").arg(Named(converter.OutputFile), reason));
     }
     if (!notRun.isEmpty()) {
         GTEST_SKIP() << "no converter: not run for " << notRun.join(", ").toStdString();
@@ -212,7 +219,7 @@ TEST_F(OutputTest, AFolderNameIsQuotedInertInTheWritersMessage)
             BarcodeOutput::Support::WriteReplacing(file, "%!PS\n");
             ADD_FAILURE() << "written without its folder";
         } catch (const Platform::IOException& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create \"") + mDir.path() + QLatin1Char('/') +
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create ") + Named(mDir.path()).chopped(1) + QLatin1Char('/') +
                                        QString::fromUtf8(c.shown) + QStringLiteral("/barcode.eps\": ") +
                                        QString::fromLocal8Bit(std::strerror(ENOENT)));
         }

@@ -24,8 +24,8 @@ namespace {
 // A script that writes its soft limit of open files to out, whole.
 QByteArray LimitRecorder(const QString& out)
 {
-    const QByteArray file = QFile::encodeName(out);
-    return "#!/bin/sh\nulimit -Sn > \"" + file + ".tmp\" && mv \"" + file + ".tmp\" \"" + file + "\"\nexit 1\n";
+    const QByteArray file = TestSupport::ShellWord(out);
+    return "#!/bin/sh\nulimit -Sn > " + file + ".tmp && mv " + file + ".tmp " + file + "\nexit 1\n";
 }
 
 bool WriteProgram(const QString& path, const QByteArray& text)
@@ -90,7 +90,7 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             Platform::DesktopEntry entry;
             entry.File = dir.filePath(QStringLiteral("viewer.desktop"));
             entry.Name = QStringLiteral("Viewer");
-            entry.Exec = viewer + QStringLiteral(" %f");
+            entry.Exec = TestSupport::ExecArgument(viewer) + QStringLiteral(" %f");
             if (!Platform::DesktopApplications::Open(entry, dir.filePath(QStringLiteral("a.pdf")))) {
                 return QStringLiteral("not opened");
             }
@@ -111,13 +111,13 @@ TEST(DescriptorLimitChildren, EveryStartedProgramGetsTheSoftLimitFromBeforeTheRa
             const int releaseEnd = ::open(QFile::encodeName(release).constData(), O_RDWR | O_CLOEXEC);
             if (releaseEnd < 0) return QStringLiteral("release not opened");
             const auto closeRelease = qScopeGuard([releaseEnd] { ::close(releaseEnd); });
-            const QByteArray out = "\"" + QFile::encodeName(records) + "${1##*[!a-z]}\"";
+            const QByteArray out = TestSupport::ShellWord(records) + "\"${1##*[!a-z]}\"";
             if (!WriteProgram(dir.filePath(QStringLiteral("bin/xdg-open")),
                               "#!/bin/sh\nout=" + out + "\n" +
-                                  TestSupport::RecordProcessIdLine(QStringLiteral("$out.pid")) +
+                                  TestSupport::RecordProcessIdLine(QByteArrayLiteral("\"$out.pid\"")) +
                                   "ulimit -Sn > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n"
-                                  "case \"$1\" in *held*) read line < \"" +
-                                  QFile::encodeName(release) + "\";; esac\nexit 0\n")) {
+                                  "case \"$1\" in *held*) read line < " +
+                                  TestSupport::ShellWord(release) + ";; esac\nexit 0\n")) {
                 return QStringLiteral("no xdg-open");
             }
             qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));

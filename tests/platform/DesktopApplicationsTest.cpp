@@ -36,8 +36,8 @@ public:
         qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("home"))));
         qputenv("XDG_DATA_DIRS",
                 QFile::encodeName(Path(QStringLiteral("nowhere")) + QLatin1Char(':') + Path(QStringLiteral("system"))));
-        Write(QStringLiteral("recorder"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
-                                              QFile::encodeName(Path(QStringLiteral("args"))) + "\"\n");
+        Write(QStringLiteral("recorder"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" " +
+                                              TestSupport::ShellWord(Path(QStringLiteral("args"))) + "\n");
         QFile(Path(QStringLiteral("recorder")))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -48,22 +48,9 @@ public:
     }
     QString Path(const QString& name) const { return QDir(mDir.path()).filePath(name); }
     QString Recorder() const { return Path(QStringLiteral("recorder")); }
-    // A program's path as an Exec line of an entry file names it: quoted, each
-    // of " ` $ \ escaped, then the string value's own escape of \, so that a
+    // A program's path as an Exec line of an entry file names it, so that a
     // temporary folder with blanks or quotes in its name is still one argument.
-    static QString Program(const QString& path)
-    {
-        QString quoted = QStringLiteral("\"");
-        for (const QChar c : path) {
-            if (c == u'"' || c == u'`' || c == u'$') {
-                quoted += QStringLiteral("\\\\");
-            } else if (c == u'\\') {
-                quoted += QStringLiteral("\\\\\\");
-            }
-            quoted += c;
-        }
-        return quoted + QLatin1Char('"');
-    }
+    static QString Program(const QString& path) { return TestSupport::InEntryFile(TestSupport::ExecArgument(path)); }
     void Write(const QString& name, const QByteArray& text) const
     {
         QFile file(Path(name));
@@ -214,9 +201,9 @@ TEST(DesktopApplications, WithoutAReplacementXdgOpenGetsTheFile)
     FakeDesktop desktop;
     ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
     const QString pidFile = desktop.Path(QStringLiteral("pid"));
-    desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
-                                                      QFile::encodeName(desktop.Path(QStringLiteral("args"))) + "\"\n" +
-                                                      TestSupport::RecordProcessIdLine(pidFile) + "exit 0\n");
+    desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > " +
+                                                      TestSupport::ShellWord(desktop.Path(QStringLiteral("args"))) +
+                                                      "\n" + TestSupport::RecordProcessIdLine(pidFile) + "exit 0\n");
     QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -249,9 +236,9 @@ TEST(DesktopApplications, AnXdgOpenThatOpenedNothingIsToldOfWhenItEnds)
         FakeDesktop desktop;
         ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
         const QString pidFile = desktop.Path(QStringLiteral("pid"));
-        desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
-                                                          QFile::encodeName(desktop.Path(QStringLiteral("args"))) +
-                                                          "\"\n" + TestSupport::RecordProcessIdLine(pidFile) + c.end +
+        desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > " +
+                                                          TestSupport::ShellWord(desktop.Path(QStringLiteral("args"))) +
+                                                          "\n" + TestSupport::RecordProcessIdLine(pidFile) + c.end +
                                                           "\n");
         QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -295,12 +282,14 @@ TEST(DesktopApplications, EveryOpenerThatOpenedNothingIsToldHoweverManyRun)
         for (const int end : releases) ::close(end);
     });
     const QByteArray records = QFile::encodeName(desktop.Path(QStringLiteral("ran-")));
-    desktop.Write(
-        QStringLiteral("bin/xdg-open"),
-        "#!/bin/sh\nname=\"${1##*/}\"\n" + TestSupport::RecordProcessIdLine(desktop.Path(QStringLiteral("ran-$name"))) +
-            "case \"$name\" in viewer*) read line < \"" + QFile::encodeName(desktop.Path(QStringLiteral("viewers"))) +
-            "\"; exit 0;; esac\nread line < \"" + QFile::encodeName(desktop.Path(QStringLiteral("later"))) +
-            "\"\ncase \"$name\" in opens*) exit 0;; esac\nexit 4\n");
+    desktop.Write(QStringLiteral("bin/xdg-open"),
+                  "#!/bin/sh\nname=\"${1##*/}\"\n" +
+                      TestSupport::RecordProcessIdLine(TestSupport::ShellWord(desktop.Path(QStringLiteral("ran-"))) +
+                                                       "\"$name\"") +
+                      "case \"$name\" in viewer*) read line < " +
+                      TestSupport::ShellWord(desktop.Path(QStringLiteral("viewers"))) +
+                      "; exit 0;; esac\nread line < " + TestSupport::ShellWord(desktop.Path(QStringLiteral("later"))) +
+                      "\ncase \"$name\" in opens*) exit 0;; esac\nexit 4\n");
     QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");

@@ -1,6 +1,7 @@
 // The resources folder is found beside the executable, whatever the working
 // directory, judged by the faces drawing reads from it (by loading them), and
 // can be pointed elsewhere.
+#include "platform/MessageText.h"
 #include "platform/ResourceLocator.h"
 
 #include "support/BrokenFaces.h"
@@ -49,6 +50,12 @@ TEST(ResourceLocator, AFolderOfOnesOwnWinsUntilCleared)
 }
 
 namespace {
+
+// A path as a message names it, between its quotes.
+QString Inner(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path)).mid(1).chopped(1);
+}
 
 // The build's resources folder, next to the test programs' folder (in an
 // unprivileged child, its copy of the faces).
@@ -150,7 +157,7 @@ TEST(ResourceLocator, AMissingFolderIsNamedWithWhereTheSearchLooked)
         // A folder of one's own is used as it is, complete or not.
         EXPECT_EQ(ResourceLocator::ResourcesFolder(), folder);
         const QString message = QString::fromLatin1(c.message);
-        EXPECT_EQ(ResourceLocator::MissingFolderMessage(), message.isEmpty() ? QString() : message.arg(folder));
+        EXPECT_EQ(ResourceLocator::MissingFolderMessage(), message.isEmpty() ? QString() : message.arg(Inner(folder)));
         std::vector<ResourceLocator::IncompleteFolder> incomplete;
         if (!c.missing.isEmpty()) incomplete.push_back({folder, c.missing});
         EXPECT_EQ(ResourceLocator::IncompleteFolders(), incomplete);
@@ -237,7 +244,7 @@ TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
             EXPECT_EQ(ResourceLocator::IncompleteFolders(), incomplete);
             EXPECT_EQ(ResourceLocator::MissingFolderMessage(),
                       QStringLiteral("incomplete resources folder: \"%1\" lacks %2 (it %3)")
-                          .arg(root.path(), face.item, reason));
+                          .arg(Inner(root.path()), face.item, reason));
             ResourceLocator::SetResourcesFolder(QString());
 
             ASSERT_TRUE(Remove(path));

@@ -117,4 +117,28 @@ TEST(ShortTemporaryDir, IsMadeWhereTheTemporaryFolderIsLongAndTmpReadOnly)
     EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
 }
 
+// A text a script is written with is one word there, given back byte for
+// byte by the shell, whatever it holds: the shell's own quotes, what it
+// expands, blanks and line ends, letters beyond ASCII. Beside it, what the
+// shell expands is still of the same word.
+TEST(ShellWord, EveryTextIsOneWordTheShellGivesBackWhole)
+{
+    const char* const texts[] = {"",          "plain",    "a b\tc",   "it's",          "\"q\"",
+                                 "'",         "''\\'",    "$HOME",    "`id` $(id)",    "a\\b\\",
+                                 "line\nend", "é ü 日本", "*?[a]~#;", "-n first dash", "%s %%"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString given = QString::fromUtf8(text);
+        for (const QByteArray& line : {"printf '%s|' " + TestSupport::ShellWord(given),
+                                       "x=b; printf '%s|' " + TestSupport::ShellWord(given) + "\"$x\""}) {
+            QProcess shell;
+            shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(line)});
+            ASSERT_TRUE(shell.waitForFinished(60000));
+            EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+            const QByteArray expected = QByteArray(text) + (line.endsWith("\"$x\"") ? "b|" : "|");
+            EXPECT_EQ(shell.readAllStandardOutput(), expected) << line.toStdString();
+        }
+    }
+}
+
 } // namespace

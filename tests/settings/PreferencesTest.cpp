@@ -862,7 +862,7 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
                                      .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(notice->explanation.contains(
-            QStringLiteral("\"%1\"").arg(QFileInfo(own.StoreFile()).absolutePath() + QLatin1Char('/') + kept.first())))
+            SettingsTest::InMessage(QFileInfo(own.StoreFile()).absolutePath() + QLatin1Char('/') + kept.first())))
             << notice->explanation.toStdString();
         EXPECT_FALSE(P::TakeLoadNotice().has_value());
         if (std::string(c.what) == "one value that does not read") {
@@ -930,15 +930,15 @@ TEST_F(PreferencesTest, AFaultInOneEntryCostsOnlyItsValueAndTheNoticeNamesIt)
             EXPECT_EQ(notice->message, c.named.isEmpty()
                                            ? QStringLiteral("Your preferences file is not as Tessaly writes it.")
                                            : QStringLiteral("Some of your preferences could not be read."));
-            const QString keptAt = folder + QLatin1Char('/') + kept.first();
+            const QString keptAt = SettingsTest::InMessage(folder + QLatin1Char('/') + kept.first());
             EXPECT_EQ(notice->explanation,
                       c.named.isEmpty()
                           ? QStringLiteral("Tessaly keeps every value it could read in it, and cannot tell whether "
                                            "the damaged part held others. The old preferences file is kept as "
-                                           "\"%1\".")
+                                           "%1.")
                                 .arg(keptAt)
                           : QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as "
-                                           "unreadable: \"%1\". The old preferences file is kept as \"%2\".")
+                                           "unreadable: \"%1\". The old preferences file is kept as %2.")
                                 .arg(c.named, keptAt));
             // Saved as it was read, without the value set aside.
             P::Save();
@@ -1050,8 +1050,8 @@ TEST_F(PreferencesTest, AStorePastItsLimitKeepsWhatFitsAndNamesTheValueItSetsAsi
             EXPECT_EQ(notice->explanation,
                       QStringLiteral("Tessaly uses its defaults for those and keeps the others. Set aside as too "
                                      "large for the 16,777,216 bytes the preferences file holds: \"Code 128 "
-                                     "Settings\". The old preferences file is kept as \"%1\".")
-                          .arg(folder + QLatin1Char('/') + kept.first()));
+                                     "Settings\". The old preferences file is kept as %1.")
+                          .arg(SettingsTest::InMessage(folder + QLatin1Char('/') + kept.first())));
             QFile copy(folder + QLatin1Char('/') + kept.first());
             ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
             EXPECT_TRUE(copy.readAll() == written);

@@ -4,6 +4,7 @@
 #include "settings/DictDefaults.h"
 #include "settings/NSUserDefaults.h"
 
+#include "platform/MessageText.h"
 #include "platform/UserDefaultsStore.h"
 #include "support/TestSupport.h"
 
@@ -35,6 +36,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace SettingsTest {
+
+// A path as a message names it, in its quotes: whatever it holds.
+inline QString InMessage(const QString& path)
+{
+    return Platform::PathInMessage(QFile::encodeName(path));
+}
 
 // Equal, a real to its bits (NaN to NaN), a date to its millisecond.
 inline bool SameValue(const Platform::UserDefaultsValue& a, const Platform::UserDefaultsValue& b)

@@ -436,7 +436,7 @@ Seen Observe(Place place, Layout& layout)
     layout.Mend();
     if (first.notice) {
         const QString words = first.notice->message + QLatin1Char(' ') + first.notice->explanation;
-        seen.told = words.contains(QStringLiteral("\"%1\"").arg(layout.File())) && words.contains(layout.Reason()) &&
+        seen.told = words.contains(SettingsTest::InMessage(layout.File())) && words.contains(layout.Reason()) &&
                     !words.contains(QStringLiteral("damaged"), Qt::CaseInsensitive);
         EXPECT_TRUE(seen.told) << words.toStdString();
     }
@@ -531,7 +531,7 @@ void ForeignStart()
     if (qEnvironmentVariable(kForeignStart) == QLatin1String("first")) {
         ASSERT_TRUE(started.notice.has_value());
         const QString words = started.notice->message + QLatin1Char(' ') + started.notice->explanation;
-        EXPECT_TRUE(words.contains(QStringLiteral("\"%1\"").arg(qEnvironmentVariable(kForeignFile))) &&
+        EXPECT_TRUE(words.contains(SettingsTest::InMessage(qEnvironmentVariable(kForeignFile))) &&
                     words.contains(Reason(EACCES)) && !words.contains(QStringLiteral("damaged"), Qt::CaseInsensitive))
             << words.toStdString();
         EXPECT_TRUE(started.licenceAsked);
@@ -691,7 +691,7 @@ TEST(UnreadableFiles, AnImportPutOffNeverSetsAValueTheUserSetSince)
             P::Load(P::UserDefaultsStore());
             const auto notice = P::TakeLoadNotice();
             ASSERT_TRUE(notice.has_value());
-            EXPECT_TRUE(Words(*notice).contains(QStringLiteral("\"%1\"").arg(layout.file)));
+            EXPECT_TRUE(Words(*notice).contains(SettingsTest::InMessage(layout.file)));
         }
         P::SetLicenseAgreement2023(true);
         P::SetBarcodeVantrelPrefix(mine);
@@ -722,7 +722,7 @@ TEST(UnreadableFiles, AnImportWhoseReadFailsOnceIsToldAndMadeAtTheNextStart)
     // The second open is the import's own, after the look that read it well.
     const Started first = Start(FailingOpenOf(layout.file, 2));
     ASSERT_TRUE(first.notice.has_value());
-    EXPECT_TRUE(Words(*first.notice).contains(QStringLiteral("\"%1\"").arg(layout.file)) &&
+    EXPECT_TRUE(Words(*first.notice).contains(SettingsTest::InMessage(layout.file)) &&
                 Words(*first.notice).contains(Reason(EIO)))
         << Words(*first.notice).toStdString();
     EXPECT_EQ(first.values.prefix, QString());
@@ -751,8 +751,8 @@ TEST(UnreadableFiles, ADamagedStoreIsToldBesideALegacyFileThatCannotBeRead)
     ASSERT_EQ(kept.size(), 1);
     ASSERT_TRUE(first.notice.has_value());
     const QString words = Words(*first.notice);
-    const qsizetype storeAt = words.indexOf(QStringLiteral("\"%1/%2\"").arg(QFileInfo(store).absolutePath(), kept[0]));
-    const qsizetype legacyAt = words.indexOf(QStringLiteral("\"%1\"").arg(layout.file));
+    const qsizetype storeAt = words.indexOf(SettingsTest::InMessage(QFileInfo(store).absolutePath() + u'/' + kept[0]));
+    const qsizetype legacyAt = words.indexOf(SettingsTest::InMessage(layout.file));
     EXPECT_TRUE(storeAt >= 0 && legacyAt > storeAt && words.contains(Reason(EIO))) << words.toStdString();
 }
 
@@ -875,7 +875,7 @@ QString ObserveSpecial(const SpecialCase& c, std::mt19937& random)
     EXPECT_EQ(S_ISLNK(atName.st_mode), c.linked);
     if (first.notice) {
         const QString words = Words(*first.notice);
-        EXPECT_TRUE(words.contains(QStringLiteral("\"%1\": %2").arg(file, WordsFor(c.special))) &&
+        EXPECT_TRUE(words.contains(QStringLiteral("%1: %2").arg(SettingsTest::InMessage(file), WordsFor(c.special))) &&
                     words.contains(QStringLiteral("the link leads to")) == c.linked &&
                     !words.contains(QStringLiteral("damaged"), Qt::CaseInsensitive))
             << words.toStdString();

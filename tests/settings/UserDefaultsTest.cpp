@@ -333,7 +333,8 @@ TEST_F(UserDefaults, ASavePastTheFilesLimitIsRefusedInWordsAndTheFileKept)
         EXPECT_TRUE(log.warnings[0].endsWith(QStringLiteral(", more than the 16,777,216 bytes the preferences "
                                                             "file holds")))
             << log.warnings[0].toStdString();
-        EXPECT_TRUE(log.warnings[0].contains(config.StoreFile())) << log.warnings[0].toStdString();
+        EXPECT_TRUE(log.warnings[0].contains(SettingsTest::InMessage(config.StoreFile())))
+            << log.warnings[0].toStdString();
     }
     EXPECT_EQ(backing->writes, writes);
     EXPECT_TRUE(FileContent() == saved);
@@ -592,7 +593,8 @@ TEST(UserDefaultsFile, ASaveTheFileSystemRefusesIsLoggedWithItsReason)
             SettingsTest::LogCapture log;
             EXPECT_THROW(store.Save(), Platform::IOException);
             ASSERT_EQ(log.warnings.size(), 1);
-            const QString named = QStringLiteral("User defaults could not be written to \"%1\": ").arg(path);
+            const QString named =
+                QStringLiteral("User defaults could not be written to %1: ").arg(SettingsTest::InMessage(path));
             EXPECT_TRUE(log.warnings[0].startsWith(named)) << log.warnings[0].toStdString();
             EXPECT_TRUE(log.warnings[0].endsWith(c.reason)) << log.warnings[0].toStdString();
         }
@@ -970,7 +972,8 @@ TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
             EXPECT_TRUE(QFileInfo(problem->keptAt).fileName().startsWith(QStringLiteral("UserDefaults.json.damaged-")));
             EXPECT_TRUE(QFileInfo::exists(path));
             ASSERT_EQ(log.warnings.size(), 1);
-            EXPECT_TRUE(log.warnings.first().contains(problem->keptAt)) << log.warnings.first().toStdString();
+            EXPECT_TRUE(log.warnings.first().contains(SettingsTest::InMessage(problem->keptAt)))
+                << log.warnings.first().toStdString();
             store.Save();
         }
         // Written again with what was read, and read whole from then on.

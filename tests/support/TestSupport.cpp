@@ -254,10 +254,38 @@ void InFreshProcess(const std::function<QString()>& scenario, int index)
     EXPECT_EQ(child.exitCode(), 0) << wanted.toStdString() << ": " << child.readAllStandardError().toStdString();
 }
 
+QByteArray ShellWord(const QString& text)
+{
+    return "'" + QFile::encodeName(text).replace('\'', "'\\''") + "'";
+}
+
+QString ExecArgument(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+            quoted += u'\\';
+        } else if (c == u'%') {
+            quoted += u'%';
+        }
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
+QString InEntryFile(const QString& value)
+{
+    return QString(value).replace(u'\\', QStringLiteral("\\\\"));
+}
+
+QByteArray RecordProcessIdLine(const QByteArray& pidFileWord)
+{
+    return "echo $$ > " + pidFileWord + ".tmp && mv " + pidFileWord + ".tmp " + pidFileWord + "\n";
+}
+
 QByteArray RecordProcessIdLine(const QString& pidFile)
 {
-    const QByteArray file = QFile::encodeName(pidFile);
-    return "echo $$ > \"" + file + ".tmp\" && mv \"" + file + ".tmp\" \"" + file + "\"\n";
+    return RecordProcessIdLine(ShellWord(pidFile));
 }
 
 void PassChangeTime(const QString& path)

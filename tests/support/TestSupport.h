@@ -126,7 +126,21 @@ void StartWithOnlyTheStandardStreams(QProcess& process, const QString& program, 
 // death test it takes no file under /tmp.
 void InFreshProcess(const std::function<QString()>& scenario, int index = 0);
 
-// A shell line that records its script's process id in pidFile, written whole.
+// The text as one word of a shell line, whatever it holds (blanks, quotes,
+// "$", any letters): in single quotes, each quote in it ended, escaped and
+// begun again. What the shell is to expand may stand beside it in double
+// quotes, still one word: ShellWord(folder + "/ran-") + "\"$name\"".
+QByteArray ShellWord(const QString& text);
+// The text as one argument of a desktop entry's Exec value: in double
+// quotes, each of " ` $ \ after a backslash, a percent sign as two.
+QString ExecArgument(const QString& text);
+// A string value of a desktop entry as its file holds it: each backslash
+// doubled, the escape of every string value there.
+QString InEntryFile(const QString& value);
+// A shell line that records its script's process id in the file the shell
+// word names (see ShellWord), written whole.
+QByteArray RecordProcessIdLine(const QByteArray& pidFileWord);
+// The same for the file at pidFile.
 QByteArray RecordProcessIdLine(const QString& pidFile);
 // Runs the event loop until a script has recorded its id in pidFile and that
 // process is gone: reaped, so this process has handled its end. False when

@@ -31,8 +31,9 @@ public:
         QDir().mkpath(mDir.filePath(QStringLiteral("bin")));
         QFile script(mDir.filePath(QStringLiteral("bin/xdg-open")));
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + QFile::encodeName(mDir.filePath(QStringLiteral("arg"))) +
-                     "\"\n" + TestSupport::RecordProcessIdLine(PidFile()) + "exit 3\n");
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > " +
+                     TestSupport::ShellWord(mDir.filePath(QStringLiteral("arg"))) + "\n" +
+                     TestSupport::RecordProcessIdLine(PidFile()) + "exit 3\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(mDir.filePath(QStringLiteral("bin"))) + ':' + mPath);
@@ -99,9 +100,9 @@ TEST(NotOpened, APageOrDocumentNoProgramOpensIsToldInAMessage)
              AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, license);
              AboutWindow::ShowDocument(AboutWindow::Document::LicenseAgreement);
          },
-         QUrl::fromLocalFile(license).toString(), QStringLiteral("Unable to open the file."),
+         QString::fromLatin1(QUrl::fromLocalFile(license).toEncoded()), QStringLiteral("Unable to open the file."),
          QStringLiteral("No application could be found to open \"LICENSE.txt\". It is in %1.")
-             .arg(Platform::QuotedInMessage(shipped.path()))},
+             .arg(Platform::PathInMessage(QFile::encodeName(shipped.path())))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

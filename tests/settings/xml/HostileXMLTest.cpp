@@ -268,7 +268,8 @@ TEST(HostileXML, TheLegacyImportOfEachFileEndsAtOnceAndIsTriedAgainOnlyWhenBeyon
         EXPECT_EQ(notice.has_value(), h.unread != nullptr);
         if (notice && h.unread) {
             const QString words = notice->message + QLatin1Char(' ') + notice->explanation;
-            EXPECT_TRUE(words.contains(QStringLiteral("\"%1\": %2").arg(path, QLatin1String(h.unread))))
+            EXPECT_TRUE(
+                words.contains(QStringLiteral("%1: %2").arg(SettingsTest::InMessage(path), QLatin1String(h.unread))))
                 << words.toStdString();
         }
         EXPECT_EQ(P::XMLMigration(), !again);

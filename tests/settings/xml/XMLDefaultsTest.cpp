@@ -242,7 +242,7 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         {"..", "s", "xml", "Cannot create XML file \"s\" in folder \"..\"."},
         {"a/b", "s", "xml", "Cannot create XML file \"s\" in folder \"a/b\"."},
         {"App", "../s", "xml", "Cannot create XML file \"../s.xml\" in folder \"App\"."},
-        {"File", "s", "xml", "Cannot create the folder \"<data>/File\": a file that is no folder is in its place."},
+        {"File", "s", "xml", "Cannot create the folder <data/File>: a file that is no folder is in its place."},
     };
     QDir().mkpath(data);
     WriteBytes(data + QStringLiteral("/File"), "not a folder");
@@ -257,7 +257,8 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         } catch (const Platform::IOException& e) {
             got = e.Message();
         }
-        EXPECT_EQ(got, QString::fromUtf8(c.result).replace(QStringLiteral("<data>"), data));
+        EXPECT_EQ(got, QString::fromUtf8(c.result).replace(QStringLiteral("<data/File>"),
+                                                           SettingsTest::InMessage(data + QStringLiteral("/File"))));
     }
     EXPECT_EQ(ReadBytes(data + QStringLiteral("/File")), QByteArray("not a folder"));
 
