@@ -329,7 +329,8 @@ QStringList DesktopApplications::CommandLine(const DesktopEntry& entry, const QS
     for (qsizetype w = 0; w < words.size(); ++w) {
         const QString& word = words.at(w);
         if (quoted[size_t(w)]) {
-            arguments << word;
+            // No field code stands in a quoted argument; its %% is still a literal %.
+            arguments << QString(word).replace(QStringLiteral("%%"), QStringLiteral("%"));
             continue;
         }
         if (word == QLatin1String("%i")) {

@@ -112,6 +112,8 @@ TEST(DesktopApplications, ExecLineBecomesAnArgumentVectorWithoutAShell)
         {"viewer %i %f", {"viewer", "--icon", "viewer", file}},
         {"viewer %d %D %n %N %v %m %f", {"viewer", file}},
         {"viewer 100%% %f", {"viewer", "100%", file}},
+        // Quoting is undone before the codes: a quoted %% is one %.
+        {"\"/opt/100%% viewer/bin/viewer\" \"%%%%\" %f", {"/opt/100% viewer/bin/viewer", "%%", file}},
         {"viewer  \t %f  ", {"viewer", file}},
         {"viewer \"unfinished %f", {}},
         {"", {}},
