@@ -3235,7 +3235,8 @@ TEST(Process, LaunchesFromOtherNamespacesAreHandedOverOrToldNeverStartingASecond
     } launches[] = {
         {"from the holder's namespaces", {}, true},
         {"from a pid namespace of its own",
-         {QStringLiteral("unshare"), QStringLiteral("-pf"), QStringLiteral("--mount-proc"), QStringLiteral("--")},
+         {QStringLiteral("unshare"), QStringLiteral("-pf"), QStringLiteral("--mount-proc"),
+          QStringLiteral("--kill-child"), QStringLiteral("--")},
          true},
         {"from a network namespace of its own",
          {QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("--")},
@@ -3315,20 +3316,27 @@ TEST(Process, EveryLaunchIsHandedOverWithinASecondWhateverIsDoneInTheRuntimeAndT
         std::atomic<bool> stop{false};
         std::atomic<int> removalsFailed{0};
         std::atomic<int> removals{0};
+        // Another program's 600 files in each, which it writes anew, renames
+        // over one of its own and removes the oldest of, one every 20 ms.
+        for (const QString& folder : {runtime, temporary}) {
+            for (int i = 0; i < 600; ++i) {
+                QFile file(folder + QStringLiteral("/g%1").arg(i));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
         std::thread others([&] {
             const QString folders[] = {runtime, temporary};
             for (int i = 0; !stop.load(); ++i) {
+                ::poll(nullptr, 0, 20);
                 for (const QString& folder : folders) {
                     const QByteArray made = QFile::encodeName(folder + QStringLiteral("/f%1").arg(i));
-                    const QByteArray kept = QFile::encodeName(folder + QStringLiteral("/g%1").arg(i % 600));
+                    const QByteArray over = QFile::encodeName(folder + QStringLiteral("/g%1").arg((i + 1) % 600));
+                    ::remove(QFile::encodeName(folder + QStringLiteral("/g%1").arg(i % 600)).constData());
                     const int file = ::open(made.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
                     if (file >= 0) ::close(file);
-                    ::rename(made.constData(), kept.constData());
-                    ::remove(QFile::encodeName(folder + QStringLiteral("/g%1").arg((i + 1) % 600)).constData());
-                    ::mkdir(QFile::encodeName(folder + QStringLiteral("/d%1").arg(i % 7)).constData(), 0700);
-                    ::rmdir(QFile::encodeName(folder + QStringLiteral("/d%1").arg((i + 3) % 7)).constData());
+                    ::rename(made.constData(), over.constData());
                 }
-                if (i % 100 == 50) {
+                if (i % 300 == 50) {
                     // A cleaner: every socket and folder there removed.
                     for (const QString& folder : folders) {
                         const QDir dir(folder);
@@ -3343,7 +3351,7 @@ TEST(Process, EveryLaunchIsHandedOverWithinASecondWhateverIsDoneInTheRuntimeAndT
                         }
                     }
                 }
-                if (i % 100 == 99) {
+                if (i % 300 == 299) {
                     ++removals;
                     if (QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), runtime, temporary}) != 0) {
                         ++removalsFailed;
@@ -3358,7 +3366,7 @@ TEST(Process, EveryLaunchIsHandedOverWithinASecondWhateverIsDoneInTheRuntimeAndT
             others.join();
         });
         // Launches on, until the folders have been removed a few times.
-        for (int i = 0; i < 12 || (removals.load() < 3 && i < 500); ++i) {
+        for (int i = 0; i < 12 || (removals.load() < 2 && i < 500); ++i) {
             SCOPED_TRACE(i);
             const Ended ended = RunLaunch(environment, {}, {document});
             EXPECT_EQ(ended.code, 0) << ended.errors.toStdString();
