@@ -138,8 +138,16 @@ extern "C" int socket(int domain, int type, int protocol) noexcept
     return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
 }
 
+// While set, no lock is to be had (the error the system gives), as on a
+// file system without locks.
+std::atomic<int> sLocksRefused{0};
+
 extern "C" int flock(int descriptor, int operation) noexcept
 {
+    if (const int error = sLocksRefused.load(); error != 0) {
+        errno = error;
+        return -1;
+    }
     Step("flock");
     return static_cast<int>(::syscall(SYS_flock, descriptor, operation));
 }
@@ -295,7 +303,9 @@ qint64 InstanceConnections(qint64 limit)
 // in the lock file as a holder does.
 class StandIn {
 public:
-    explicit StandIn(const QString& name)
+    // Its record names the descriptor it holds the lock through, or (holds
+    // false) another of its own.
+    explicit StandIn(const QString& name, bool holds = true)
     {
         QDir().mkpath(name);
         mFolder = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -309,7 +319,7 @@ public:
                   ::bind(mListening, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
                   ::listen(mListening, 16) == 0 && lock.open(QIODevice::WriteOnly) &&
                   lock.write("tessaly-instance " + mAddress + ' ' + QByteArray::number(::getpid()) + ' ' +
-                             QByteArray::number(mFolder) + " -\n") > 0;
+                             QByteArray::number(holds ? mFolder : mListening) + " -\n") > 0;
     }
     ~StandIn()
     {
@@ -1472,6 +1482,58 @@ TEST(SingleInstance, AHolderKilledAtAnyStepOfItsStartLeavesTheNextStartTheInstan
         EXPECT_EQ(QDir(name).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("Instance.lock")});
     }
+}
+
+// Where no lock is to be had, a start is told so and runs as the instance,
+// and a later start, without a lock as well, hands its document to it.
+TEST(SingleInstance, WhereNoLockCanBeHadTheStartSaysSoAndALaterOneHandsItsDocumentOver)
+{
+    const QString name = UniqueName();
+    InstanceAt first(name);
+    sLocksRefused = ENOLCK;
+    const auto locks = qScopeGuard([] { sLocksRefused = 0; });
+    ASSERT_TRUE(first.Listen());
+    EXPECT_EQ(first.LockFailure(),
+              QStringLiteral("Tessaly cannot take its instance lock on %1: %2. It keeps it on the folder of its "
+                             "settings. It runs without it.")
+                  .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(ENOLCK))));
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    InstanceAt later(name);
+    EXPECT_TRUE(HandsOver(later)) << later.SendFailure().toStdString();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
+// A record naming a listener of this user's whose process does not hold the
+// lock through the descriptor named (another program at an address once a
+// holder's): it is sent not one byte, and the launch says why.
+TEST(SingleInstance, AListenerThatDoesNotHoldTheLockIsSentNothing)
+{
+    const QString name = UniqueName();
+    const StandIn other(name, false);
+    ASSERT_TRUE(other.Stands());
+    InstanceAt launch(name);
+    std::future<bool> sent =
+        std::async(std::launch::async, [&launch] { return launch.Send({QStringLiteral("/tmp/a.eps")}, 300); });
+    EXPECT_FALSE(sent.get());
+    EXPECT_EQ(launch.SendFailure(),
+              QStringLiteral("The program listening at the address in %1 is not the running Tessaly; 0 of the 1 "
+                             "documents were handed over.")
+                  .arg(Platform::NameInMessage(LockFileOf(name))));
+    qint64 bytes = 0;
+    int connections = 0;
+    for (;;) {
+        pollfd waiting{other.Listening(), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) break;
+        const int connection = ::accept4(other.Listening(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) break;
+        ++connections;
+        char block[256];
+        for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
+        ::close(connection);
+    }
+    EXPECT_GT(connections, 0);
+    EXPECT_EQ(bytes, 0);
 }
 
 #ifdef TESSALY_EXECUTABLE
