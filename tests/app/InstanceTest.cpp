@@ -3226,13 +3226,15 @@ bool HoldsTheProfile(const AppTest::TemporaryProfile& profile, qint64 pid)
 
 // The built application started on the profile as its instance: once it
 // holds the profile's lock.
+// (through the program given first, if any, which becomes it).
 std::unique_ptr<QProcess> StartedInstance(const AppTest::TemporaryProfile& profile,
-                                          const QProcessEnvironment& environment)
+                                          const QProcessEnvironment& environment, QStringList through = {})
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QString::fromUtf8(TESSALY_EXECUTABLE), {});
+    through << QString::fromUtf8(TESSALY_EXECUTABLE);
+    process->start(through.takeFirst(), through);
     EXPECT_TRUE(process->waitForStarted(5000));
     EXPECT_TRUE(AppTest::RunUntil([&] {
         return process->state() != QProcess::Running || HoldsTheProfile(profile, process->processId());
@@ -3285,7 +3287,8 @@ std::string NoNamespace(const QStringList& options)
 // (where the holder's process is not seen: the system names no process for
 // it) and from a network namespace of their own (where its address cannot
 // be reached), with a lock file the holder can write and one it cannot (a
-// folder in its place: its address is recorded in the state folder): handed
+// folder in its place, or its settings folder read-only: its address is
+// recorded in the state folder): handed
 // over, or told in true words that the instance cannot be reached from
 // there; never a second instance.
 TEST(Process, LaunchesFromOtherNamespacesAreHandedOverOrToldNeverStartingASecondInstance)
@@ -3310,20 +3313,36 @@ TEST(Process, LaunchesFromOtherNamespacesAreHandedOverOrToldNeverStartingASecond
             GTEST_SKIP() << launch.what << ": " << no;
         }
     }
+    // The holder's settings folder mounted read-only in a mount namespace of its own.
+    if (const std::string no = NoNamespace({QStringLiteral("-m")}); !no.empty()) {
+        GTEST_SKIP() << "a read-only settings folder: " << no;
+    }
     QTemporaryDir documents;
     const QString document = documents.filePath(QStringLiteral("d.eps"));
     WriteCode39Document(document, 0);
-    for (const bool writable : {true, false}) {
-        SCOPED_TRACE(writable ? "the lock file written" : "a folder in the lock file's place");
+    enum class Lock { Written, AFolderInItsPlace, ReadOnly };
+    for (const Lock lock : {Lock::Written, Lock::AFolderInItsPlace, Lock::ReadOnly}) {
+        SCOPED_TRACE(lock == Lock::Written             ? "the lock file written"
+                     : lock == Lock::AFolderInItsPlace ? "a folder in the lock file's place"
+                                                       : "the settings folder read-only");
         AppTest::TemporaryProfile profile;
         AppTest::StoreAgreedProfile();
-        if (!writable) {
-            ASSERT_TRUE(QDir().mkpath(profile.ConfigHome() + QStringLiteral("/Tessaly/Instance.lock")));
+        const QString settings = profile.ConfigHome() + QStringLiteral("/Tessaly");
+        if (lock == Lock::AFolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral("/Instance.lock")));
+        }
+        QStringList through;
+        if (lock == Lock::ReadOnly) {
+            through = QStringList{
+                QStringLiteral("unshare"), QStringLiteral("-m"),
+                QStringLiteral("--"),      QStringLiteral("sh"),
+                QStringLiteral("-c"),      QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\""),
+                QStringLiteral("sh"),      settings};
         }
         Launch launcher(profile);
         QProcessEnvironment environment = launcher.Environment();
         environment.insert(QStringLiteral("XDG_STATE_HOME"), profile.Path() + QStringLiteral("/state"));
-        auto holder = StartedInstance(profile, environment);
+        auto holder = StartedInstance(profile, environment, through);
         ASSERT_EQ(holder->state(), QProcess::Running);
         const auto end = qScopeGuard([&holder] {
             holder->terminate();
@@ -3345,6 +3364,10 @@ TEST(Process, LaunchesFromOtherNamespacesAreHandedOverOrToldNeverStartingASecond
             EXPECT_EQ(holder->state(), QProcess::Running);
             EXPECT_TRUE(HoldsTheProfile(profile, holder->processId()));
         }
+        // Where it cannot write its lock file, it recorded its address in the state folder.
+        EXPECT_EQ(QFileInfo(settings + QStringLiteral("/Instance.lock")).isFile(), lock == Lock::Written);
+        EXPECT_EQ(QDir(profile.Path() + QStringLiteral("/state")).entryList(QDir::Files).size(),
+                  lock == Lock::Written ? 0 : 1);
     }
 }
 
