@@ -556,6 +556,21 @@ private:
     {
         SingleInstance& owner = *mOwner;
         if (owner.mRecordPath.isEmpty()) return;
+        // The folder locked gone from its path (removed, or moved away): the
+        // lock is taken on the one there, made where missing, through the
+        // descriptor the record names.
+        const QString folderPath = QFileInfo(owner.mLockFile).path();
+        struct stat locked {};
+        struct stat at {};
+        if (owner.mLockFailure.isEmpty() && owner.mFolder >= 0 && ::fstat(owner.mFolder, &locked) == 0 &&
+            (::stat(QFile::encodeName(folderPath).constData(), &at) != 0 || at.st_dev != locked.st_dev ||
+             at.st_ino != locked.st_ino) &&
+            QDir().mkpath(folderPath)) {
+            const int folder =
+                ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+            if (folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0) ::dup3(folder, owner.mFolder, O_CLOEXEC);
+            if (folder >= 0) ::close(folder);
+        }
         if (owner.mRecord < 0 || !StillAt(owner.mRecord, owner.mRecordPath)) {
             QString reason;
             const int file = OpenRecordFile(owner.mRecordPath, &reason);
@@ -1227,19 +1242,19 @@ bool SingleInstance::Listen()
     mPeerFailure.clear();
     // The holder: the records a holder before it left are emptied first, so
     // that a record read while the lock is held is this holder's.
-    QString recordFailure;
+    QStringList recordFailures;
     struct stat folder {};
     const QStringList sides = mFolder >= 0 && ::fstat(mFolder, &folder) == 0 ? SideRecords(folder) : QStringList();
     if (mRecord < 0) {
         QString reason;
         mRecord = OpenRecordFile(mLockFile, &reason);
         mRecordPath = mLockFile;
-        recordFailure = QStringLiteral("%1 (%2)").arg(Platform::NameInMessage(mLockFile), reason);
+        if (mRecord < 0) recordFailures << QStringLiteral("%1 (%2)").arg(Platform::NameInMessage(mLockFile), reason);
         for (const QString& side : sides) {
             if (mRecord >= 0) break;
             mRecord = OpenRecordFile(side, &reason);
             mRecordPath = side;
-            recordFailure += QStringLiteral(", %1 (%2)").arg(Platform::NameInMessage(side), reason);
+            if (mRecord < 0) recordFailures << QStringLiteral("%1 (%2)").arg(Platform::NameInMessage(side), reason);
         }
         if (mRecord < 0) mRecordPath.clear();
     }
@@ -1289,20 +1304,33 @@ bool SingleInstance::Listen()
         mSocketFailure = QStringLiteral("Tessaly cannot make its instance socket: %1. It runs without it; later "
                                         "launches cannot hand their documents to it.")
                              .arg(SystemReason(error));
-    } else if (mRecord < 0) {
-        mSocketFailure = QStringLiteral("Tessaly cannot write the address of its instance socket in %1. Later "
-                                        "launches cannot hand their documents to it.")
-                             .arg(recordFailure);
     }
     const QByteArray record = RecordLine(
         {address.isEmpty() ? QByteArray("-") : address, ::getpid(), std::max(mFolder, 0), NetworkNamespace()});
-    if (mRecord >= 0 && !WriteRecord(mRecord, record)) {
+    // A file that cannot be written (its file system full) is emptied, and
+    // the record written in the next one that can be.
+    QStringList later = QStringList{mLockFile} + sides;
+    later = later.mid(later.indexOf(mRecordPath) + 1);
+    while (mRecord >= 0 && !WriteRecord(mRecord, record)) {
         const int failed = errno;
         [[maybe_unused]] const int emptied = ::ftruncate(mRecord, 0);
+        ::close(std::exchange(mRecord, -1));
+        recordFailures << QStringLiteral("%1 (%2)").arg(Platform::NameInMessage(mRecordPath), SystemReason(failed));
+        while (mRecord < 0 && !later.isEmpty()) {
+            QString reason;
+            mRecordPath = later.takeFirst();
+            mRecord = OpenRecordFile(mRecordPath, &reason);
+            if (mRecord < 0) {
+                recordFailures << QStringLiteral("%1 (%2)").arg(Platform::NameInMessage(mRecordPath), reason);
+            }
+        }
+    }
+    if (mRecord < 0) {
+        mRecordPath.clear();
         if (!address.isEmpty()) {
-            mSocketFailure = QStringLiteral("Tessaly cannot write the address of its instance socket in %1 (%2). "
-                                            "Later launches cannot hand their documents to it.")
-                                 .arg(Platform::NameInMessage(mRecordPath), SystemReason(failed));
+            mSocketFailure = QStringLiteral("Tessaly cannot write the address of its instance socket in %1. Later "
+                                            "launches cannot hand their documents to it.")
+                                 .arg(recordFailures.join(QStringLiteral(", ")));
         }
     }
     mAddress = address;

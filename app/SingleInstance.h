@@ -54,13 +54,15 @@ public:
     // cannot be reached from here (another network namespace, or no socket
     // of its own), Send says so and hands nothing over. Where the lock file
     // cannot be written (a read-only folder, a link or another's file in its
-    // place), the address is written in a file of this user's state or
+    // place, a full file system), the address is written in a file of this user's state or
     // runtime folder, this user's alone as the lock file is; where no lock
     // can be had at all (the folder cannot be made or opened, or its file
     // system has no locks), the instance listens without one, as
     // LockFailure says, after a launch there has looked for an instance at
     // the address written. While it listens, the holder writes its address
-    // again once the file naming it is removed, replaced or written over.
+    // again once the file naming it is removed, replaced or written over, and
+    // takes the lock on the settings folder made again at its path once the
+    // one it locked is gone from there.
     bool Listen();
     // Why the instance listens without a lock; empty where it holds one.
     QString LockFailure() const { return mLockFailure; }

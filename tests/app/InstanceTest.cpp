@@ -3620,6 +3620,543 @@ TEST(Process, StartsOfOneProfileAtOnceLeaveOneInstance)
     }
 }
 
+// The abstract address a record line names and the process it names, or
+// nothing where the bytes are no record ("tessaly-instance <address> <pid>
+// <descriptor> <network>").
+std::optional<std::pair<QByteArray, qint64>> RecordIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() != 5 || fields[0] != "tessaly-instance") return std::nullopt;
+    return std::make_pair(fields[1], fields[2].toLongLong());
+}
+
+// The inode of the socket listening at the abstract address, as the system
+// lists it; 0 where none listens there.
+quint64 ListenerAt(const QByteArray& address)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Num RefCount Protocol Flags Type St Inode Path; an abstract path begins with '@'.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() == 8 && (fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0 &&
+            fields[7] == '@' + address) {
+            return fields[6].toULongLong();
+        }
+    }
+    return 0;
+}
+
+// Whether the process holds the socket of that inode open, as the system lists its descriptors.
+bool HoldsSocket(qint64 pid, quint64 inode)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QByteArray wanted = "socket:[" + QByteArray::number(inode) + ']';
+    for (const QString& entry : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t read =
+            ::readlink(QFile::encodeName(folder + u'/' + entry).constData(), target, sizeof target - 1);
+        if (read > 0 && QByteArray(target, read) == wanted) return true;
+    }
+    return false;
+}
+
+// Whether the process has the folder open, as the system lists its descriptors.
+bool HasOpen(qint64 pid, const QString& path)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QByteArray wanted = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096] = {};
+        const ssize_t read =
+            ::readlink(QFile::encodeName(folder + u'/' + entry).constData(), target, sizeof target - 1);
+        if (read > 0 && QByteArray(target, read) == wanted) return true;
+    }
+    return false;
+}
+
+// Removes the folder as rm -rf does: every entry below it unlinked (a
+// folder's own first, then the folder), then the folder itself; the first
+// failure's errno, 0 where all went.
+int RemoveAsRmDoes(const QString& folder)
+{
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = folder + u'/' + entry;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno;
+        if (S_ISDIR(status.st_mode)) {
+            if (const int error = RemoveAsRmDoes(path); error != 0) return error;
+        } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
+            return errno;
+        }
+    }
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
+}
+
+// A socket listening at a path, taking connections until the object ends.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path) : mPath(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy_n(mPath.constData(), std::min<qsizetype>(mPath.size(), sizeof address.sun_path - 1),
+                    address.sun_path);
+        mDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(mDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(mDescriptor, 4), 0);
+    }
+    ~ListeningSocket()
+    {
+        ::close(mDescriptor);
+        ::unlink(mPath.constData());
+    }
+    int Descriptor() const { return mDescriptor; }
+
+private:
+    QByteArray mPath;
+    int mDescriptor = -1;
+};
+
+enum class Edge {
+    ReadOnlyWithLock,
+    ReadOnlyWithoutLock,
+    Full,
+    Mode0400,
+    LockRemoved,
+    LockReplaced,
+    RelativeConfigHome,
+    DescriptorsFewest,
+    DescriptorsFewestAndFour,
+    FolderRemoved,
+    LockTakenFirst,
+    LockRemovedWhileStopped,
+    RuntimeFolderRemoved,
+    NoFileWatches,
+    OthersListenerAtTheName,
+    ReadOnlyThroughALink
+};
+constexpr int kEdges = static_cast<int>(Edge::ReadOnlyThroughALink) + 1;
+
+const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its lock file",
+                                        "settings folder read-only, no lock file",
+                                        "settings file system full",
+                                        "lock file of mode 0400",
+                                        "lock file removed while running",
+                                        "lock file replaced while running",
+                                        "relative XDG_CONFIG_HOME",
+                                        "descriptor limit at the fewest the application takes",
+                                        "descriptor limit four above the fewest",
+                                        "settings folder removed and made again, then its lock file removed, while "
+                                        "running",
+                                        "lock file replaced by one another process locked first, while stopped",
+                                        "lock file removed while the instance is stopped, a launch waiting",
+                                        "runtime folder removed as rm -rf does and made again while running",
+                                        "no file watches to be had, lock file removed while running",
+                                        "another user's listener at the old name, read-only settings folder",
+                                        "settings folder read-only, later launches through a link to it"};
+const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
+                                      "ReadOnlyWithoutLock",
+                                      "Full",
+                                      "Mode0400",
+                                      "LockRemoved",
+                                      "LockReplaced",
+                                      "RelativeConfigHome",
+                                      "DescriptorsFewest",
+                                      "DescriptorsFewestAndFour",
+                                      "FolderRemoved",
+                                      "LockTakenFirst",
+                                      "LockRemovedWhileStopped",
+                                      "RuntimeFolderRemoved",
+                                      "NoFileWatches",
+                                      "OthersListenerAtTheName",
+                                      "ReadOnlyThroughALink"};
+
+class TheLocksEdge : public testing::TestWithParam<int> {};
+
+// The edges of the lock, each case a profile whose first instance runs and a
+// seeded number of launches after it (in the profile's runtime folder,
+// another one, or none): the settings folder read-only (with its lock file,
+// and without one, and with later launches naming it through a link), its
+// file system full, a lock file of this user's at mode 0400 (run as another
+// user under root), the lock file removed or replaced while the instance
+// runs, replaced by one another process holds locked, or removed, while the
+// instance is stopped and a launch waits, the settings folder removed and
+// made again, the runtime folder removed as rm -rf does, no file watches to
+// be had, another user's listener at the instance's old name in the
+// temporary folder, a relative XDG_CONFIG_HOME (launches from two folders
+// each holding its "cfg"), and a descriptor limit at the application's
+// fewest and four above (the built application as every launch). As the
+// system shows them, one instance runs, holding the lock on the settings
+// folder and listening at the address its record names; every document was
+// opened once or its launch told that nothing was handed over; the
+// application's own launches end as handed over or told; nothing that names
+// an instance is left once they quit.
+TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
+{
+    const int e = GetParam();
+    const auto edge = static_cast<Edge>(e);
+    const char* const* const names = kEdgeNames;
+    const bool root = ::geteuid() == 0;
+    std::mt19937 generator(40 + e);
+    // The system's tables polled as its locks and sockets change, which signal nothing.
+    const auto until = [](const std::function<bool()>& done, int limitMs) {
+        QTimer tick;
+        tick.start(5);
+        return AppTest::RunUntil(done, limitMs);
+    };
+    const int n = 2 + static_cast<int>(generator() % 5);
+    SCOPED_TRACE(testing::Message() << names[e] << ", " << n << " launches");
+    // Root writes whatever the mode: the edge is run as another user, its
+    // launches this program's copy.
+    if (edge == Edge::Mode0400 &&
+        TestSupport::RunAsUnprivilegedChildWithTheBuild({QCoreApplication::applicationFilePath()}))
+        return;
+    if (edge == Edge::Full && !root) GTEST_SKIP() << names[e] << ": a full file system is mounted by root alone";
+    if (edge == Edge::OthersListenerAtTheName && !root) {
+        GTEST_SKIP() << names[e] << ": a socket of another user's is made by root";
+    }
+    // The shared pool's threads an earlier test left idle (each holding a
+    // wakeup descriptor) let go, as in a process of the test's own: its
+    // launches count this program's descriptors at the application's minimum.
+    QThreadPool::globalInstance()->waitForDone();
+    AppTest::TemporaryProfile profile;
+    const QString home = profile.Path() + QStringLiteral("/home");
+    const QString configHome =
+        edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
+    const QString settings = configHome + QStringLiteral("/Tessaly");
+    const QString lock = settings + QStringLiteral("/Instance.lock");
+    const QString state = home + QStringLiteral("/.local/state");
+    const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
+                               profile.Path() + QStringLiteral("/runtime2")};
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString temporary = profile.Path() + QStringLiteral("/tmp");
+    const QString starts[] = {profile.Path() + QStringLiteral("/a"), profile.Path() + QStringLiteral("/b")};
+    for (const QString& folder : {home, temporary, starts[0], starts[1]}) ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    // The settings folder's file system: read-only or full, where root mounts one.
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted) ::umount2(QFile::encodeName(configHome).constData(), MNT_DETACH);
+    });
+    const bool readOnly = edge == Edge::ReadOnlyWithLock || edge == Edge::ReadOnlyWithoutLock ||
+                          edge == Edge::OthersListenerAtTheName || edge == Edge::ReadOnlyThroughALink;
+    if (root && (readOnly || edge == Edge::Full)) {
+        if (::mount("tmpfs", QFile::encodeName(configHome).constData(), "tmpfs", 0,
+                    edge == Edge::Full ? "size=64k,mode=0700" : "mode=0700") != 0) {
+            // A container's root may lack the right to mount.
+            ASSERT_TRUE(errno == EPERM || errno == EACCES) << std::strerror(errno);
+            GTEST_SKIP() << names[e] << ": mount: " << std::strerror(errno);
+        }
+        mounted = true;
+    }
+    ASSERT_TRUE(QDir().mkpath(settings));
+    if (edge == Edge::ReadOnlyWithLock || edge == Edge::Mode0400 || edge == Edge::OthersListenerAtTheName ||
+        edge == Edge::ReadOnlyThroughALink) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+    }
+    if (readOnly) {
+        if (root) {
+            ASSERT_EQ(
+                ::mount(nullptr, QFile::encodeName(configHome).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0)
+                << std::strerror(errno);
+        } else {
+            QFile::setPermissions(settings, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    if (edge == Edge::Full) {
+        QFile filler(configHome + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const QString log = profile.Path() + QStringLiteral("/log");
+    ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
+    // Another user's listener at the name the instance's socket had before
+    // (the profile's folder hashed) in the temporary folder, where every
+    // launch of the case lies, without a runtime folder.
+    const bool others = edge == Edge::OthersListenerAtTheName;
+    std::optional<ListeningSocket> othersListener;
+    if (others) {
+        const QString atTheName =
+            temporary + QStringLiteral("/tessaly-") +
+            QString::fromLatin1(
+                QCryptographicHash::hash(QFileInfo(configHome).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(16));
+        othersListener.emplace(atTheName);
+        ASSERT_EQ(::lchown(QFile::encodeName(atTheName).constData(), 65534, 65534), 0);
+    }
+    // The settings folder named through a link by every launch after the first.
+    const QString link = profile.Path() + QStringLiteral("/linked");
+    if (edge == Edge::ReadOnlyThroughALink) {
+        ASSERT_TRUE(QFile::link(configHome, link));
+    }
+    const bool application = edge == Edge::DescriptorsFewest || edge == Edge::DescriptorsFewestAndFour;
+    const int descriptors = static_cast<int>(Platform::kApplicationDescriptors) +
+                            (edge == Edge::DescriptorsFewest ? 0 : 4) + TestSupport::SanitizerDescriptors();
+    // Every file that may hold the instance's record: its lock file, else one
+    // of the state or runtime folders.
+    const auto records = [&] {
+        QStringList paths{lock};
+        for (const QString& folder : {state, folders[0], folders[1]}) {
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("tessaly-instance-*")}, QDir::Files)) {
+                paths << folder + u'/' + name;
+            }
+        }
+        return paths;
+    };
+    // The process a record names, where it listens at the address the record names.
+    const auto recordedListener = [&]() -> qint64 {
+        for (const QString& path : records()) {
+            const auto record = RecordIn(path);
+            if (!record) continue;
+            const quint64 inode = ListenerAt(record->first);
+            if (inode != 0 && HoldsSocket(record->second, inode)) return record->second;
+        }
+        return 0;
+    };
+
+    std::vector<std::unique_ptr<QProcess>> launches;
+    std::map<const QProcess*, QStringList> documentsOf;
+    std::map<const QProcess*, qint64> pidOf;
+    // A launch of documents in a runtime folder (none: -1), from a folder.
+    const auto start = [&](const QStringList& documents, int folder, int from) {
+        QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), edge == Edge::RelativeConfigHome ? QStringLiteral("cfg")
+                                                              : edge == Edge::ReadOnlyThroughALink && !launches.empty()
+                                                                  ? link
+                                                                  : configHome);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+        environment.remove(QStringLiteral("XDG_STATE_HOME"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (folder >= 0 && !others) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
+        if (edge == Edge::NoFileWatches) {
+            environment.insert(QString::fromLatin1(kLaunchWithoutFileWatches), QStringLiteral("1"));
+        }
+        environment.insert(QString::fromLatin1(kLaunchLog), log);
+        environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
+        environment.insert(QString::fromLatin1(kLaunchAt), QStringLiteral("0"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setWorkingDirectory(starts[from]);
+        if (application) {
+            process->setChildProcessModifier([descriptors] {
+                const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+            process->start(QString::fromUtf8(TESSALY_EXECUTABLE), documents);
+        } else {
+            process->start(TestSupport::UnprivilegedCopy(QCoreApplication::applicationFilePath()),
+                           {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+        }
+        EXPECT_TRUE(process->waitForStarted(20000));
+        documentsOf[process.get()] = documents;
+        pidOf[process.get()] = process->processId();
+        launches.push_back(std::move(process));
+        return launches.back().get();
+    };
+    const auto logged = [&log](const char* kind) { return Logged(log, kind); };
+    // The instance: it holds the lock on the settings folder and listens at
+    // the address its record names.
+    const auto holds = [&](qint64 pid) { return LockHolders(settings).count(pid) == 1 && recordedListener() == pid; };
+    const auto isInstance = [&](const QProcess* launch) {
+        if (application) return launch->state() != QProcess::NotRunning && holds(pidOf[launch]);
+        for (const auto& [instance, at] : logged("instance")) {
+            if (instance == pidOf[launch]) return true;
+        }
+        return false;
+    };
+    const auto settled = [&] {
+        return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
+            return launch->state() == QProcess::NotRunning || isInstance(launch.get());
+        });
+    };
+
+    QProcess* first = start({QStringLiteral("/first")}, 0, 0);
+    const bool started =
+        until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) && isInstance(first);
+    ASSERT_TRUE(started) << first->readAll().toStdString();
+    const qint64 instance = pidOf[first];
+    EXPECT_TRUE(until([&] { return holds(instance); }, 20000)) << "the instance holds no lock or listens at no address";
+    // What is taken from the running instance: its record written again.
+    const int keptMs = edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000;
+    if (edge == Edge::LockRemoved || edge == Edge::NoFileWatches) {
+        ASSERT_TRUE(QFile::remove(lock));
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again";
+    }
+    if (edge == Edge::LockReplaced) {
+        QFile other(lock + QStringLiteral(".new"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()), 0);
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again";
+    }
+    // The folder removed (moved away in one step, then removed) and made
+    // again: the instance holds the lock on the one at its path, and writes
+    // its record there again once its lock file is removed.
+    if (edge == Edge::FolderRemoved) {
+        const QString gone = configHome + QStringLiteral("/gone");
+        ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the lock not taken on a folder made again";
+        ASSERT_TRUE(QFile::remove(lock));
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs))
+            << "the record not written again once its folder was made again";
+    }
+    // While the instance is stopped, its lock file replaced by one another
+    // process holds locked, or removed; a launch starts and waits on the
+    // lock, and the instance goes on: it writes its record again, and the
+    // launch hands its document to it.
+    if (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
+        auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
+        // Every thread of it stopped, as the system lists them.
+        const auto stopped = [instance] {
+            const QString tasks = QStringLiteral("/proc/%1/task").arg(instance);
+            const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
+                QFile stat(tasks + u'/' + thread + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly)) return true;
+                const QByteArray line = stat.readAll();
+                return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+            });
+        };
+        ASSERT_TRUE(until(stopped, 20000));
+        int held = -1;
+        const auto letGo = qScopeGuard([&held] {
+            if (held >= 0) ::close(held);
+        });
+        if (edge == Edge::LockTakenFirst) {
+            const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
+            held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(lock));
+        }
+        const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
+        // Gone on once the launch has opened the settings folder to take the lock.
+        EXPECT_TRUE(
+            until([&] { return HasOpen(pidOf[taking], settings) || taking->state() == QProcess::NotRunning; }, 60000));
+        resume.dismiss();
+        ::kill(static_cast<pid_t>(instance), SIGCONT);
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again once resumed";
+    }
+    // Removed as rm -rf removes it, with nothing of the instance's in it to
+    // keep it from going, and made again.
+    if (edge == Edge::RuntimeFolderRemoved) {
+        const int error = RemoveAsRmDoes(folders[0]);
+        ASSERT_EQ(error, 0) << "rm -rf: " << std::strerror(error);
+        ASSERT_EQ(::mkdir(QFile::encodeName(folders[0]).constData(), 0700), 0);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int folder = static_cast<int>(generator() % 3) - 1;
+        start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
+              static_cast<int>(generator() % 2));
+    }
+    EXPECT_TRUE(until(settled, 120000));
+    start({QStringLiteral("/last%1").arg(e)}, 1, 1);
+    EXPECT_TRUE(until(settled, 120000));
+    // A launch is answered before the instance's own thread opens its
+    // documents: each one handed over is looked for once it has been.
+    until(
+        [&] {
+            const auto handed = logged("handed");
+            const auto opened = logged("opened");
+            return std::all_of(handed.begin(), handed.end(), [&](const auto& one) {
+                return std::any_of(opened.begin(), opened.end(),
+                                   [&](const auto& open) { return open.second == one.second; });
+            });
+        },
+        20000);
+
+    std::vector<qint64> running;
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() != QProcess::NotRunning) running.push_back(pidOf[launch.get()]);
+    }
+    EXPECT_EQ(running, std::vector<qint64>{instance});
+    EXPECT_TRUE(holds(instance));
+    EXPECT_EQ(LockHoldersWith(settings, instance), std::set<qint64>{instance});
+    // Told: said by the launch (the log, or the application's words and exit code 1).
+    std::set<QByteArray> told;
+    for (const auto& [pid, document] : logged("told")) told.insert(document);
+    std::map<QByteArray, int> opened;
+    for (const auto& [pid, document] : logged("opened")) ++opened[document];
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        const bool isTheInstance = launch->state() != QProcess::NotRunning;
+        const QByteArray output = isTheInstance ? QByteArray() : launch->readAll();
+        if (!isTheInstance && application) {
+            EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit) << output.toStdString();
+            EXPECT_TRUE(launch->exitCode() == 0 || launch->exitCode() == 1) << output.toStdString();
+        }
+        for (const QString& document : documentsOf[launch.get()]) {
+            const QByteArray name = document.toUtf8();
+            bool ok = false;
+            if (application) {
+                const bool wasTold =
+                    launch->exitCode() == 1 && output.contains("tessaly: The running Tessaly did not answer; 0 of the");
+                // Its own, told, or handed over to the one instance, which runs on.
+                ok = isTheInstance || wasTold || launch->exitCode() == 0;
+            } else {
+                const int times = opened.count(name) ? opened[name] : 0;
+                ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
+            }
+            EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told; exit " << launch->exitCode()
+                            << ": " << output.toStdString();
+        }
+    }
+    // Another user's listener is sent nothing: no connection reached it.
+    if (others) {
+        pollfd waiting{othersListener->Descriptor(), POLLIN, 0};
+        EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a connection reached another user's listener";
+    }
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() != QProcess::NotRunning) launch->terminate();
+    }
+    for (const std::unique_ptr<QProcess>& launch : launches) {
+        if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
+            ADD_FAILURE() << "an instance did not quit";
+            launch->kill();
+            launch->waitForFinished(20000);
+        }
+    }
+    // Nothing left that names an instance: every record emptied, no socket
+    // in the folders the launches were given.
+    othersListener.reset();
+    for (const QString& path : records()) EXPECT_FALSE(RecordIn(path)) << path.toStdString() << " names an instance";
+    QStringList left = QDir(temporary).entryList(QDir::System);
+    for (const QString& folder : {folders[0], folders[1], state}) {
+        for (const QString& name :
+             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!name.startsWith(QStringLiteral("tessaly-instance-"))) left << name;
+        }
+    }
+    EXPECT_EQ(left, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, TheLocksEdge, testing::Range(0, kEdges),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(kEdgeIds[info.param]); });
+
 #endif
 
 } // namespace
