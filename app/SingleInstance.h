@@ -54,10 +54,10 @@ public:
     // cannot be reached from here (another network namespace, or no socket
     // of its own), Send says so and hands nothing over. Where the lock file
     // cannot be written (a read-only folder, a link or another's file in its
-    // place, a full file system), the address is written in a file of this user's state or
-    // runtime folder, this user's alone as the lock file is; where no lock
-    // can be had at all (the folder cannot be made or opened, or its file
-    // system has no locks), the instance listens without one, as
+    // place, a full file system), the address is written in a file of this
+    // user's state or runtime folder, this user's alone as the lock file is;
+    // where no lock can be had at all (the folder cannot be made or opened,
+    // or its file system has no locks), the instance listens without one, as
     // LockFailure says, after a launch there has looked for an instance at
     // the address written. While it listens, the holder writes its address
     // again once the file naming it is removed, replaced or written over, and
