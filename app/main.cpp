@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     // As many descriptors as the system allows; where even those are too few
     // to run, said in one line before any file is touched.
     if (!Platform::RaiseDescriptorLimitFor("tessaly", Platform::kApplicationDescriptors)) return 1;
-    // The settings, the instance's lock and its socket in the folders the
-    // base directory rule names, before any thread reads the environment.
+    // The settings and the instance's lock in the folders the base directory
+    // rule names, before any thread reads the environment.
     BaseFolders::IgnoreRelative();
     // A save beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the application unsaved.
@@ -79,20 +79,10 @@ int main(int argc, char** argv)
     // needs to open their documents; one that it cannot reach by then (the
     // process out of descriptors, or ended) is told that nothing was handed
     // over.
-    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
-                            SingleInstance::Options());
+    SingleInstance instance(SingleInstance::DefaultLockFile(), SingleInstance::Options());
     instance.Hold();
     if (!instance.Listen()) {
         quitSignals.reset();
-        if (const QString failure = instance.ListenFailure(); !failure.isEmpty()) {
-            // Said on the terminal, and in a window where one can be seen.
-            std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(failure));
-            const QString platform = QGuiApplication::platformName();
-            if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
-                AppPrivate::ShowText(QStringLiteral("Tessaly cannot start."), failure);
-            }
-            return 1;
-        }
         // A launch of more documents than one message holds hands them all
         // over in several, as the first launch would open them all.
         if (instance.Send(documents)) return 0;

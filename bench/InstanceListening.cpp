@@ -1,5 +1,6 @@
 // What a launch that finds no instance running does before its first window:
-// the instance's lock taken and its socket made (SingleInstance::Listen); and
+// the instance's lock taken, its socket made and its address written
+// (SingleInstance::Listen); and
 // what a later launch does before it ends: the holder found, judged, and
 // handed a document. In real time, as the start waits for it: much of it can
 // be waiting on the system rather than working.
@@ -13,10 +14,9 @@
 
 namespace {
 
-// A profile's socket name and lock file in a temporary folder.
+// A profile's lock file in a temporary folder.
 struct Profile {
     QTemporaryDir folder;
-    QString socket = folder.filePath(QStringLiteral("instance"));
     QString lock = folder.filePath(QStringLiteral("instance.lock"));
     // Whether the folder was made; the benchmark is skipped, saying why, where not.
     bool Made(benchmark::State& state) const
@@ -32,7 +32,7 @@ void FirstLaunchListens(benchmark::State& state)
     if (!profile.Made(state)) return;
     std::optional<SingleInstance> instance;
     for (auto _ : state) {
-        instance.emplace(profile.socket, profile.lock, SingleInstance::Options());
+        instance.emplace(profile.lock, SingleInstance::Options());
         instance->Hold();
         if (!instance->Listen()) {
             state.SkipWithError("the instance did not listen");
@@ -49,14 +49,14 @@ void LaterLaunchHandsItsDocumentOver(benchmark::State& state)
 {
     const Profile profile;
     if (!profile.Made(state)) return;
-    SingleInstance holder(profile.socket, profile.lock, SingleInstance::Options());
+    SingleInstance holder(profile.lock, SingleInstance::Options());
     if (!holder.Listen()) {
         state.SkipWithError("the holder did not listen");
         return;
     }
     const QStringList document{profile.folder.filePath(QStringLiteral("a.eps"))};
     for (auto _ : state) {
-        SingleInstance launch(profile.socket, profile.lock, SingleInstance::Options());
+        SingleInstance launch(profile.lock, SingleInstance::Options());
         if (launch.Listen() || !launch.Send(document)) {
             state.SkipWithError("the launch did not hand its document over");
             break;

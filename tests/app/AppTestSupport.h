@@ -34,10 +34,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace AppTest {
 
-// Whether the system's diagnostics of sockets are refused on this thread, as
-// a test of the instance has it (the program's socket call asks).
-bool SocketDiagnosticsRefused();
-
 // Runs the event loop until done holds, waiting on each event; false when it
 // does not hold within the limit.
 inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)

@@ -48,13 +48,12 @@ QStringList Entries(const QString& folder)
     return found;
 }
 
-bool HasSocket(const QString& folder)
+// Whether the instance of the profile in the folder listens: its lock file
+// names the address of its socket.
+bool Listens(const QString& folder)
 {
-    for (const QString& entry : Entries(folder)) {
-        struct stat status {};
-        if (::lstat(QFile::encodeName(entry).constData(), &status) == 0 && S_ISSOCK(status.st_mode)) return true;
-    }
-    return false;
+    QFile lock(folder + QStringLiteral("/Tessaly/Instance.lock"));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().split(' ').value(1).startsWith("tessaly-");
 }
 
 // The soft limit of open files the system shows for the process; -1 unread.
@@ -172,9 +171,9 @@ TEST(DescriptorLimitStart, ALowSoftLimitIsRaisedToTheHardOneAndTheMinimumRuns)
         EXPECT_TRUE(AppTest::RunUntil(
             [&] { return process.state() == QProcess::NotRunning || SoftLimitOf(pid) == c.hard; }, 60000));
         ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
-        // Running as the instance, its socket made once the quit signals are caught.
-        EXPECT_TRUE(AppTest::RunUntil(
-            [&] { return process.state() == QProcess::NotRunning || HasSocket(folder.path()); }, 60000));
+        // Running as the instance, listening once the quit signals are caught.
+        EXPECT_TRUE(AppTest::RunUntil([&] { return process.state() == QProcess::NotRunning || Listens(folder.path()); },
+                                      60000));
         ASSERT_EQ(process.state(), QProcess::Running) << process.readAll().toStdString();
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         ASSERT_TRUE(process.waitForFinished(60000));

@@ -17,6 +17,7 @@
 #include "support/UnprivilegedBuild.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -103,266 +104,82 @@ extern "C" int shutdown(int descriptor, int how) noexcept
 
 namespace {
 
-// A file whose locking a test watches: each try to lock it without waiting is
-// counted and fails with the error given (none: the system answers it), and
-// the application's thread is woken to look.
-struct WatchedLock {
-    dev_t device = 0;
-    ino_t node = 0;
-    int error = 0;
-    std::atomic<int> tries{0};
-};
-
-std::atomic<WatchedLock*>& LockWatched()
-{
-    static std::atomic<WatchedLock*> watched{nullptr};
-    return watched;
-}
-
-} // namespace
-
-// Stands in for the system's call in this program, so that a test can count
-// the tries to lock a file and fail them as a file system without locks does.
-extern "C" int flock(int descriptor, int operation) noexcept
-{
-    WatchedLock* const watched = LockWatched().load();
-    struct stat status {};
-    if (watched && (operation & LOCK_NB) && ::fstat(descriptor, &status) == 0 && status.st_dev == watched->device &&
-        status.st_ino == watched->node) {
-        ++watched->tries;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-        if (watched->error != 0) {
-            errno = watched->error;
-            return -1;
-        }
-    }
-    return static_cast<int>(::syscall(SYS_flock, descriptor, operation));
-}
-
-namespace {
-
-// While set, a link to a socket leads to a file of its own, as on a FUSE
-// file system: a socket file no connection reaches is made under the new
-// name. Counts the links so made.
-std::atomic<bool> sLinksApart{false};
-std::atomic<int> sLinksMadeApart{0};
-
-} // namespace
-
-namespace {
-
 // While set, no socket of the system's local kind can be had, as where the
-// process has used up its descriptors. Counts the ones so refused, and
-// where a clock is given, records its time at each.
+// process has used up its descriptors.
 std::atomic<bool> sSocketsRefused{false};
-std::atomic<int> sSocketsRefusedCount{0};
-std::atomic<const std::atomic<qint64>*> sRefusalClock{nullptr};
-std::mutex sRefusalsMutex;
-std::vector<qint64> sRefusedAt;
 
-// Set in a child: the process kills itself as it asks for a local socket
-// once a folder of the holder's own stands beside this socket name (made,
-// and its socket not yet bound).
-QByteArray sKilledBesideName;
-
-bool OwnFolderBeside(const QByteArray& name)
-{
-    const QFileInfo socket(QFile::decodeName(name));
-    return !QDir(socket.path())
-                .entryList({socket.fileName() + QStringLiteral("-??????")}, QDir::Dirs | QDir::NoDotAndDotDot)
-                .isEmpty();
-}
-
-} // namespace
-
-// Stands in for the system's call in this program, so that a test can have
-// every local socket refused, or the process killed as it asks for one, or
-// the system's diagnostics of sockets refused.
-extern "C" int socket(int domain, int type, int protocol) noexcept
-{
-    if (domain == AF_UNIX && !sKilledBesideName.isEmpty() && OwnFolderBeside(sKilledBesideName)) {
-        ::raise(SIGKILL);
-    }
-    if (domain == AF_NETLINK && AppTest::SocketDiagnosticsRefused()) {
-        errno = EPROTONOSUPPORT;
-        return -1;
-    }
-    if (domain == AF_UNIX && sSocketsRefused.load()) {
-        ++sSocketsRefusedCount;
-        if (const std::atomic<qint64>* clock = sRefusalClock.load()) {
-            const std::lock_guard lock(sRefusalsMutex);
-            sRefusedAt.push_back(clock->load());
-        }
-        errno = EMFILE;
-        return -1;
-    }
-    return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
-}
-
-namespace {
-
-// Set in a child: the calls a start makes to the system on the files of a
-// folder (making and removing folders, binding, listening, linking and
-// removing files, and cutting and writing its lock file) are counted and
-// their kinds recorded; the process kills itself as it is about to make the
-// call of the number given (from 1 on; 0 counts them alone).
+// Set in a child: the calls a start makes to the system (locking, making
+// its socket, binding and listening, and cutting and writing its files) are
+// counted and their kinds recorded; the process kills itself as it is about
+// to make the call of the number given (from 1 on; 0 counts them alone).
 std::atomic<bool> sStepsCounted{false};
 int sKillAtStep = 0;
 int sSteps = 0;
-QByteArray sStepsFolder;
-QByteArray sStepsLock;
 std::vector<const char*> sStepKinds;
 
 void Step(const char* kind)
 {
+    if (!sStepsCounted.load()) return;
     if (++sSteps == sKillAtStep) ::raise(SIGKILL);
     sStepKinds.push_back(kind);
 }
 
-bool InStepsFolder(const char* path)
-{
-    return sStepsCounted.load() && path && QByteArray(path).startsWith(sStepsFolder + '/');
-}
-
-bool OnStepsLock(int descriptor)
-{
-    struct stat open {};
-    struct stat lock {};
-    return sStepsCounted.load() && ::fstat(descriptor, &open) == 0 && ::stat(sStepsLock.constData(), &lock) == 0 &&
-           open.st_dev == lock.st_dev && open.st_ino == lock.st_ino;
-}
-
 } // namespace
 
-// Stand in for the system's calls in this program, so that a test can kill
-// a start at each of its steps.
-extern "C" int mkdir(const char* path, mode_t mode) noexcept
+// Stand in for the system's calls in this program, so that a test can have
+// every local socket refused, or kill a start at each of its steps.
+extern "C" int socket(int domain, int type, int protocol) noexcept
 {
-    if (InStepsFolder(path)) Step("mkdir");
-    return static_cast<int>(::syscall(SYS_mkdir, path, mode));
+    if (domain == AF_UNIX && sSocketsRefused.load()) {
+        errno = EMFILE;
+        return -1;
+    }
+    if (domain == AF_UNIX) Step("socket");
+    return static_cast<int>(::syscall(SYS_socket, domain, type, protocol));
 }
 
-extern "C" int rmdir(const char* path) noexcept
-{
-    if (InStepsFolder(path)) Step("rmdir");
-    return static_cast<int>(::syscall(SYS_rmdir, path));
-}
+// While set, no lock is to be had (the error the system gives), as on a
+// file system without locks.
+std::atomic<int> sLocksRefused{0};
 
-extern "C" int unlink(const char* path) noexcept
+extern "C" int flock(int descriptor, int operation) noexcept
 {
-    if (InStepsFolder(path)) Step("unlink");
-    return static_cast<int>(::syscall(SYS_unlink, path));
+    if (const int error = sLocksRefused.load(); error != 0) {
+        errno = error;
+        return -1;
+    }
+    Step("flock");
+    return static_cast<int>(::syscall(SYS_flock, descriptor, operation));
 }
 
 extern "C" int bind(int descriptor, const sockaddr* address, socklen_t size) noexcept
 {
-    if (address && address->sa_family == AF_UNIX &&
-        InStepsFolder(reinterpret_cast<const sockaddr_un*>(address)->sun_path)) {
-        Step("bind");
-    }
+    Step("bind");
     return static_cast<int>(::syscall(SYS_bind, descriptor, address, size));
 }
 
 extern "C" int listen(int descriptor, int queue) noexcept
 {
-    if (sStepsCounted.load()) Step("listen");
+    Step("listen");
     return static_cast<int>(::syscall(SYS_listen, descriptor, queue));
 }
 
 extern "C" int ftruncate(int descriptor, off_t size) noexcept
 {
-    if (OnStepsLock(descriptor)) Step("ftruncate");
+    Step("ftruncate");
     return static_cast<int>(::syscall(SYS_ftruncate, descriptor, size));
 }
 
 extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t size, off_t offset)
 {
-    if (OnStepsLock(descriptor)) Step("pwrite");
+    Step("pwrite");
     return static_cast<ssize_t>(::syscall(SYS_pwrite64, descriptor, bytes, size, offset));
 }
 
-// Stands in for the system's call in this program, so that a test can make
-// links that do not reach the socket they were made from.
-extern "C" int link(const char* from, const char* to) noexcept
-{
-    if (InStepsFolder(to)) Step("link");
-    struct stat status {};
-    if (sLinksApart.load() && ::lstat(from, &status) == 0 && S_ISSOCK(status.st_mode)) {
-        if (::lstat(to, &status) == 0) {
-            errno = EEXIST;
-            return -1;
-        }
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, to, sizeof address.sun_path - 1);
-        const int apart = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int bound = ::bind(apart, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        const int error = errno;
-        ::close(apart);
-        if (bound != 0) {
-            errno = error;
-            return -1;
-        }
-        ++sLinksMadeApart;
-        return 0;
-    }
-    return static_cast<int>(::syscall(SYS_link, from, to));
-}
-
 namespace {
 
-// While set, a watch the holder's thread asks for is one of a folder of the
-// test's own that nothing changes: it gives no event, as a change behind a
-// mount (a network or FUSE folder) sends none.
-std::atomic<bool> sWatchesSilent{false};
-
-bool OnTheHoldersThread()
-{
-    char name[16] = {};
-    return ::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && std::strcmp(name, "Instance socket") == 0;
-}
-
-} // namespace
-
-// Stands in for the system's call in this program, so that a test can have
-// the holder's watches give no event.
-extern "C" int inotify_add_watch(int watches, const char* path, uint32_t events) noexcept
-{
-    if (sWatchesSilent.load() && OnTheHoldersThread()) {
-        static const TestSupport::ShortTemporaryDir silent;
-        static const QByteArray folder = QFile::encodeName(silent.path());
-        path = folder.constData();
-    }
-    return static_cast<int>(::syscall(SYS_inotify_add_watch, watches, path, events));
-}
-
-namespace {
-
-// While set, a folder the holder's thread opens to read cannot be opened, as
-// where the process has used up its descriptors.
-std::atomic<bool> sFoldersUnread{false};
-
-} // namespace
-
-// Stands in for the system's call in this program, so that a test can have
-// the holder find a folder it cannot read.
-extern "C" DIR* opendir(const char* path)
-{
-    using Opendir = DIR* (*)(const char*);
-    static const auto next = reinterpret_cast<Opendir>(::dlsym(RTLD_NEXT, "opendir"));
-    if (sFoldersUnread.load() && OnTheHoldersThread()) {
-        errno = EMFILE;
-        return nullptr;
-    }
-    return next(path);
-}
-
-namespace {
-
-// A socket name in a folder of the tests' own, which takes the lock file
-// beside it too. Its file name is this run's alone: an instance finds
-// another of its name in whatever folder it listens.
+// A profile's settings folder in a folder of the tests' own, which holds
+// the profile's lock file. Its name is this run's alone.
 QString UniqueName()
 {
     static const TestSupport::ShortTemporaryDir folder;
@@ -370,15 +187,16 @@ QString UniqueName()
     return QDir(folder.path()).filePath(QStringLiteral("ti-%1-%2").arg(QFileInfo(folder.path()).fileName()).arg(++n));
 }
 
-// An instance at a socket name, under the lock file beside it (its name and ".lock").
+// The lock file of the profile of that settings folder.
+QString LockFileOf(const QString& name)
+{
+    return name + QStringLiteral("/Instance.lock");
+}
+
+// An instance of the profile of that settings folder.
 class InstanceAt : public SingleInstance {
 public:
-    explicit InstanceAt(const QString& name, Options options = Options())
-        : SingleInstance(name,
-                         (QDir::isAbsolutePath(name) ? name : QDir::temp().filePath(name)) + QStringLiteral(".lock"),
-                         options)
-    {
-    }
+    explicit InstanceAt(const QString& name, Options options = Options()) : SingleInstance(LockFileOf(name), options) {}
 };
 
 // An instance's periods: a message's deadline, and when a connection has
@@ -393,63 +211,46 @@ SingleInstance::Options Periods(int deadlineMs, int stoppedSendingMs = SingleIns
     return options;
 }
 
+// The abstract socket address of a name, and its size: a zero byte, then
+// the name, with no ending zero.
+socklen_t AbstractAt(const QByteArray& name, sockaddr_un* address)
+{
+    *address = {};
+    address->sun_family = AF_UNIX;
+    std::copy_n(name.constData(), std::min<qsizetype>(name.size(), sizeof address->sun_path - 1),
+                address->sun_path + 1);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// The address the holder of the profile wrote in its lock file (its second
+// word); empty where there is none.
+QByteArray AddressOf(const QString& name)
+{
+    QFile lock(LockFileOf(name));
+    if (!lock.open(QIODevice::ReadOnly)) return {};
+    return lock.readAll().split(' ').value(1);
+}
+
+// A local socket connecting to the holder of the profile.
+void ConnectLocal(QLocalSocket& socket, const QString& name)
+{
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(QString::fromLatin1(AddressOf(name)));
+}
+
 // A launch that finds the running instance and hands it "/tmp/a.eps", on
 // another thread while this one answers.
 bool HandsOver(InstanceAt& launch)
 {
     std::future<bool> handed = std::async(std::launch::async, [&launch] {
         if (launch.Listen()) return false;
-        return launch.ListenFailure().isEmpty() && launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
+        return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
     });
     while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
         QCoreApplication::processEvents();
     }
     return handed.get();
 }
-
-// The looks a holder has taken at its lock file and socket, counted as its
-// Options::looked tells them, on a clock of the test's that the holder
-// judges its socket's settling and tries by.
-class Looks {
-public:
-    // The holder's periods, its looks counted here and its clock this one's.
-    SingleInstance::Options Counted(SingleInstance::Options options = SingleInstance::Options())
-    {
-        options.clock = [this] { return mNow.load(); };
-        options.looked = [this] {
-            const std::lock_guard lock(mMutex);
-            ++mCount;
-            mLooked.notify_all();
-        };
-        return options;
-    }
-    // Until the holder has begun a look after this call and ended it, or
-    // (where done is given) a look has ended with done holding, as a holder
-    // whose socket stands need not look again: false after 20 s.
-    bool LookedAgain(const std::function<bool()>& done = {})
-    {
-        std::unique_lock lock(mMutex);
-        const int from = mCount;
-        if (done && done()) return true;
-        return mLooked.wait_for(lock, std::chrono::seconds(20),
-                                [&] { return mCount >= from + 2 || (done && mCount > from && done()); });
-    }
-    // Moves the clock on, and waits for the holder to have looked at that
-    // time (or for done to hold after a look).
-    bool Advance(qint64 ms, const std::function<bool()>& done = {})
-    {
-        mNow += ms;
-        return LookedAgain(done);
-    }
-    qint64 Now() const { return mNow.load(); }
-    const std::atomic<qint64>* Clock() const { return &mNow; }
-
-private:
-    std::atomic<qint64> mNow{0};
-    std::mutex mMutex;
-    std::condition_variable mLooked;
-    int mCount = 0;
-};
 
 // The soft limit of open files raised to the hard one while the object
 // lives, as the application raises it, and whether the descriptors a test
@@ -497,6 +298,48 @@ qint64 InstanceConnections(qint64 limit)
     return std::clamp<qint64>(limit / 4, SingleInstance::MaxHeldMessages, SingleInstance::MaxOpenConnections);
 }
 
+// The test standing in for the holder of a profile: it holds the lock on
+// the settings folder and listens at an address of its own, which it writes
+// in the lock file as a holder does.
+class StandIn {
+public:
+    // Its record names the descriptor it holds the lock through, or (holds
+    // false) another of its own.
+    explicit StandIn(const QString& name, bool holds = true)
+    {
+        QDir().mkpath(name);
+        mFolder = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        mListening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        mAddress = "tessaly-" + QByteArray::number(::getpid()).rightJustified(32, '0');
+        mAddress.replace(8, 8, QFileInfo(name).fileName().toLatin1().toHex().right(8).rightJustified(8, '0'));
+        sockaddr_un address{};
+        const socklen_t size = AbstractAt(mAddress, &address);
+        QFile lock(LockFileOf(name));
+        mStands = mFolder >= 0 && mListening >= 0 && ::flock(mFolder, LOCK_EX | LOCK_NB) == 0 &&
+                  ::bind(mListening, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
+                  ::listen(mListening, 16) == 0 && lock.open(QIODevice::WriteOnly) &&
+                  lock.write("tessaly-instance " + mAddress + ' ' + QByteArray::number(::getpid()) + ' ' +
+                             QByteArray::number(holds ? mFolder : mListening) + " -\n") > 0;
+    }
+    ~StandIn()
+    {
+        if (mListening >= 0) ::close(mListening);
+        if (mFolder >= 0) ::close(mFolder);
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    bool Stands() const { return mStands; }
+    int Listening() const { return mListening; }
+    QByteArray Address() const { return mAddress; }
+
+private:
+    int mFolder = -1;
+    int mListening = -1;
+    QByteArray mAddress;
+    bool mStands = false;
+};
+
 bool SendFromAnotherThread(const QString& name, const QStringList& paths)
 {
     std::future<bool> sent = std::async(std::launch::async, [name, paths] {
@@ -509,25 +352,15 @@ bool SendFromAnotherThread(const QString& name, const QStringList& paths)
     return sent.get();
 }
 
-// A later launch at the socket hands the holder its document, received once.
-void ExpectHandedOverTo(SingleInstance& holder, const QString& socket)
-{
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    EXPECT_TRUE(SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) << "a socket no launch reaches";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(received.size(), 1);
-}
-
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
 {
     const QString name = UniqueName();
     InstanceAt first(name);
     ASSERT_TRUE(first.Listen());
     {
-        // One that found the instance listening leaves its socket as it ends.
+        // One that found the instance listening leaves its lock file as it ends.
         InstanceAt second(name);
         EXPECT_FALSE(second.Listen());
-        EXPECT_EQ(second.ListenFailure(), QString());
     }
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps", "relative.eps", "/tmp/x/../b.eps"}));
@@ -535,10 +368,14 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
     ASSERT_EQ(received.size(), 1);
     // Only absolute paths are taken.
     EXPECT_EQ(received.at(0).at(0).toStringList(), (QStringList{"/tmp/a.eps", "/tmp/b.eps"}));
-    // Only this user may open the socket.
-    const QFileInfo socket(name);
-    ASSERT_TRUE(socket.exists());
-    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    // Only this user may read the address, and no file stands for the socket.
+    struct stat lock {};
+    ASSERT_EQ(::stat(QFile::encodeName(LockFileOf(name)).constData(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(name).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Instance.lock")});
+    EXPECT_EQ(first.Address(), AddressOf(name));
+    EXPECT_EQ(first.Address().size(), 40);
 }
 
 // An instance that has closed (its application ending) answers no later
@@ -634,10 +471,7 @@ TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
             ASSERT_TRUE(first.Listen());
             QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
             sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(name);
-            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-            std::copy_n(path.constData(), path.size(), address.sun_path);
+            const socklen_t size = AbstractAt(first.Address(), &address);
             std::vector<int> sockets;
             const auto closeSockets = qScopeGuard([&sockets] {
                 for (const int socket : sockets) ::close(socket);
@@ -649,7 +483,7 @@ TEST(SingleInstance, NoAnswerIsWrittenOnceAQuitSignalsHandlerHasReturned)
                     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                     if (socket < 0) return;
                     sockets.push_back(socket);
-                    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+                    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) return;
                     for (qsizetype sent = 0; sent < messages.size();) {
                         const ssize_t n =
                             ::send(socket, messages.constData() + sent, messages.size() - sent, MSG_NOSIGNAL);
@@ -717,7 +551,7 @@ TEST(SingleInstance, AHeldInstanceAnswersOnReleaseOrTellsNothingWasHandedOverOnC
         std::promise<void> held, sent;
         std::future<QByteArray> answers = std::async(std::launch::async, [&, heldFuture = held.get_future()] {
             QLocalSocket socket;
-            socket.connectToServer(name);
+            ConnectLocal(socket, name);
             if (!socket.waitForConnected(30000)) return QByteArray("no connection");
             socket.write(Framed({QStringLiteral("/tmp/before.eps")}));
             socket.waitForBytesWritten(30000);
@@ -839,7 +673,7 @@ TEST(SingleInstance, TheInstanceTakesAMessageUpToTheLimitOfPathsAndRefusesOnePas
         }
         std::future<QByteArray> answer = std::async(std::launch::async, [&] {
             QLocalSocket socket;
-            socket.connectToServer(name);
+            ConnectLocal(socket, name);
             if (!socket.waitForConnected(3000)) return QByteArray("no connection");
             QByteArray message;
             {
@@ -895,13 +729,9 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = UniqueName();
-        const QByteArray path = QFile::encodeName(name);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-        std::copy_n(path.constData(), path.size(), address.sun_path);
-        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(listening, 0);
+        const StandIn holder(name);
+        ASSERT_TRUE(holder.Stands());
+        const int listening = holder.Listening();
         std::promise<int> taken;
         std::shared_future<int> connection = taken.get_future().share();
         std::optional<bool> written;
@@ -918,14 +748,8 @@ TEST(SingleInstance, ALaunchThatGaveUpCannotBeAnsweredAfterwards)
             if (!shut && c.at == At::AsItGivesUp) answer();
             if (shut && c.at == At::JustAfter) answer();
         };
-        const auto cleanUp = qScopeGuard([&] {
-            WithdrawalSeen().store(nullptr);
-            ::close(listening);
-            ::unlink(path.constData());
-        });
+        const auto cleanUp = qScopeGuard([&] { WithdrawalSeen().store(nullptr); });
         WithdrawalSeen().store(&withdrawing);
-        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(::listen(listening, 1), 0);
         std::future<QString> sent = std::async(std::launch::async, [name, c] {
             InstanceAt launch(name);
             return launch.Send({QStringLiteral("/tmp/a.eps")}, c.waitMs) ? QString() : launch.SendFailure();
@@ -991,7 +815,7 @@ TEST(SingleInstance, ASenderThatStopsIsEndedAtTheDeadlineOfItsMessage)
             QElapsedTimer since;
             since.start();
             QLocalSocket socket;
-            socket.connectToServer(name);
+            ConnectLocal(socket, name);
             if (!socket.waitForConnected(30000)) return std::pair{false, QByteArray("no connection")};
             QByteArray answers;
             if (!c.whole.isEmpty()) {
@@ -1048,7 +872,7 @@ TEST(SingleInstance, ConnectionsPastTheLimitEndTheOldestAndALaterLaunchIsStillAn
             // Large messages, each sent but for its last byte.
             messages.push_back(Framed({QStringLiteral("/tmp/%1 ").arg(i) + QString(100000, u'x')}));
             sockets.push_back(std::make_unique<QLocalSocket>());
-            sockets.back()->connectToServer(name);
+            ConnectLocal(*sockets.back(), name);
             if (!sockets.back()->waitForConnected(3000)) return QStringLiteral("no connection");
             sockets.back()->write(messages.back().chopped(1));
             sockets.back()->waitForBytesWritten(3000);
@@ -1100,7 +924,7 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
     std::vector<std::unique_ptr<QLocalSocket>> holders;
     for (int i = 0; i < SingleInstance::MaxHeldMessages; ++i) {
         holders.push_back(std::make_unique<QLocalSocket>());
-        holders.back()->connectToServer(name);
+        ConnectLocal(*holders.back(), name);
         ASSERT_TRUE(holders.back()->waitForConnected(30000));
         holders.back()->write(part);
         ASSERT_TRUE(holders.back()->waitForBytesWritten(30000));
@@ -1110,7 +934,7 @@ TEST(SingleInstance, ALaunchTakenAtOnceWithTheConnectionsHoldingEveryPlaceIsAnsw
     std::promise<void> sent;
     std::future<QByteArray> answer = std::async(std::launch::async, [&] {
         QLocalSocket socket;
-        socket.connectToServer(name);
+        ConnectLocal(socket, name);
         if (!socket.waitForConnected(30000)) return QByteArray("no connection");
         socket.write(Framed({path}));
         const bool written = socket.waitForBytesWritten(30000);
@@ -1179,7 +1003,7 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
                             if (!launch.Send(documents[i], 30000)) failures[i] = launch.SendFailure();
                         } else {
                             QLocalSocket socket;
-                            socket.connectToServer(name);
+                            ConnectLocal(socket, name);
                             const bool connected = socket.waitForConnected(30000);
                             start.arrive_and_wait();
                             if (connected) {
@@ -1198,7 +1022,7 @@ TEST(SingleInstance, LaunchesAtTheSameMomentAreEveryOneAnswered)
                     threads.emplace_back([&, i] {
                         QLocalSocket socket;
                         start.arrive_and_wait();
-                        socket.connectToServer(name);
+                        ConnectLocal(socket, name);
                         const QByteArray& part = parts[i % std::size(parts)];
                         if (socket.waitForConnected(30000) && !part.isEmpty()) {
                             socket.write(part);
@@ -1243,22 +1067,19 @@ protected:
     // Connects count sockets to the instance named, tells how many did, then
     // runs send on them with the end of a pipe readable once the object ends.
     template <typename Send>
-    void Start(const QString& name, int count, Send send)
+    void Start(const QByteArray& name, int count, Send send)
     {
         if (::pipe2(mStop, O_CLOEXEC) != 0) mStop[0] = mStop[1] = -1;
         std::promise<int> connected;
         mConnected = connected.get_future();
         mThread = std::thread([stop = mStop[0], name, count, connected = std::move(connected), send]() mutable {
             sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(name);
-            std::copy_n(path.constData(), std::min<qsizetype>(path.size(), sizeof address.sun_path - 1),
-                        address.sun_path);
+            const socklen_t size = AbstractAt(name, &address);
             std::vector<int> sockets;
             for (int i = 0; i < count; ++i) {
                 const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
                 if (socket < 0) break;
-                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
                     ::close(socket);
                     break;
                 }
@@ -1280,7 +1101,7 @@ private:
 // the instance reads it until told to stop.
 class NeverFinishing : public PeerThread {
 public:
-    NeverFinishing(const QString& name, std::vector<QByteArray> parts, int count)
+    NeverFinishing(const QByteArray& name, std::vector<QByteArray> parts, int count)
     {
         Start(name, count, [parts = std::move(parts)](const std::vector<int>& sockets, int stop) {
             std::vector<qsizetype> sent(sockets.size());
@@ -1363,7 +1184,7 @@ TEST(SingleInstance, ALaunchAfterHundredsOfConnectionsThatNeverFinishIsAnswered)
         InstanceAt first(name, Periods(10 * 60 * 1000, SingleInstance::StoppedSendingMs, 10 * 60 * 1000));
         ASSERT_TRUE(first.Listen());
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
-        NeverFinishing stuck(name, c.parts, hundreds);
+        NeverFinishing stuck(first.Address(), c.parts, hundreds);
         ASSERT_EQ(stuck.Connected(), hundreds);
         const QStringList documents{QStringLiteral("/tmp/after/first.eps"), QStringLiteral("/tmp/after/second.eps")};
         std::future<QString> sent = std::async(std::launch::async, [&] {
@@ -1474,7 +1295,7 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
         QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
         std::future<QByteArray> answer = std::async(std::launch::async, [&] {
             QLocalSocket socket;
-            socket.connectToServer(name);
+            ConnectLocal(socket, name);
             if (!socket.waitForConnected(3000)) return QByteArray("no connection");
             QByteArray message;
             {
@@ -1508,687 +1329,211 @@ TEST(SingleInstance, AMessagesCountsAreJudgedBeforeAnythingIsMadeForThem)
     }
 }
 
-// A socket listening at a path, taking connections until the object ends.
-class ListeningSocket {
-public:
-    explicit ListeningSocket(const QString& path) : mPath(QFile::encodeName(path))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::copy_n(mPath.constData(), std::min<qsizetype>(mPath.size(), sizeof address.sun_path - 1),
-                    address.sun_path);
-        mDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(::bind(mDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(mDescriptor, 4), 0);
-    }
-    ~ListeningSocket()
-    {
-        ::close(mDescriptor);
-        ::unlink(mPath.constData());
-    }
-    int Descriptor() const { return mDescriptor; }
-
-private:
-    QByteArray mPath;
-    int mDescriptor = -1;
-};
-
-// A launch hands its documents only to a socket of this user's that the lock
-// file names by its absolute, plain path, written whole: whatever else the
-// file holds (a link to a listening socket, a path with "..", a name without
-// a folder, a plain file, a line not ended) is passed over for the socket
-// name the launch was given. A lock file that is a symbolic link is not
-// followed: the launch cannot start and says why, the link's target
-// untouched. A lock file others may read is made this user's alone.
-TEST(SingleInstance, TheLockFileAndTheSocketItNamesAreChecked)
+// Whatever becomes of the lock file while the holder runs (removed, another
+// file put in its place, its bytes written over, a folder in its place
+// before it starts, which has it record its address in the state folder),
+// and however the profile is named (through a link to its folder), a later
+// start is a launch that hands its document to the holder: one instance.
+TEST(SingleInstance, OneInstanceWhateverBecomesOfTheLockFile)
 {
-    // Every file of the test's under a name of this run's alone.
-    const QString name = UniqueName();
-    const QString folder = QFileInfo(name).path();
-    const QString lock = name + QStringLiteral(".lock");
-    const QString named = name + QStringLiteral(".named");
-    const QString namedFile = QFileInfo(named).fileName();
-    const ListeningSocket given(name);
-    const ListeningSocket other(named);
-    const auto removed = qScopeGuard([&] {
-        for (const char* suffix : {".link", ".plain", ".target"}) QFile::remove(name + QLatin1String(suffix));
-    });
-    ASSERT_TRUE(QFile::link(named, name + QStringLiteral(".link")));
-    // This process holds the lock file open, as the instance behind both sockets would.
-    QFile held(lock);
-    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
-    QFile plain(name + QStringLiteral(".plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
+    enum class Change { None, Removed, Replaced, WrittenOver, AFolderInItsPlace, ThroughALink };
     const struct {
         const char* what;
-        QString content;
-        bool toNamed;
+        Change change;
     } cases[] = {
-        {"the socket's path", named + u'\n', true},
-        {"a link to it", name + QStringLiteral(".link\n"), false},
-        {"a path with \"..\"", folder + QStringLiteral("/x/../") + namedFile + u'\n', false},
-        {"a name without a folder", namedFile + u'\n', false},
-        {"a plain file", plain.fileName() + u'\n', false},
-        {"a line not ended", named, false},
+        {"nothing", Change::None},
+        {"the lock file removed", Change::Removed},
+        {"another file put in its place", Change::Replaced},
+        {"its bytes written over", Change::WrittenOver},
+        {"a folder in its place", Change::AFolderInItsPlace},
+        {"the profile named through a link", Change::ThroughALink},
     };
+    const TestSupport::ShortTemporaryDir state;
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const auto restore = qScopeGuard([&savedState] {
+        if (savedState.isNull()) {
+            qunsetenv("XDG_STATE_HOME");
+        } else {
+            qputenv("XDG_STATE_HOME", savedState);
+        }
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile file(lock);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QFile::encodeName(c.content));
-        file.close();
-        std::future<bool> sent = std::async(std::launch::async, [name] {
-            InstanceAt launch(name);
-            return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000);
-        });
-        pollfd waiting[] = {{given.Descriptor(), POLLIN, 0}, {other.Descriptor(), POLLIN, 0}};
-        ASSERT_GE(::poll(waiting, 2, 20000), 1);
-        const bool toNamed = waiting[1].revents & POLLIN;
-        EXPECT_EQ(toNamed, c.toNamed);
-        const int accepted =
-            ::accept4(toNamed ? other.Descriptor() : given.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-        ASSERT_GE(accepted, 0);
-        const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-        QByteArray got(message.size(), '\0');
-        for (qsizetype have = 0; have < got.size();) {
-            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
-            ASSERT_GT(n, 0);
-            have += n;
+        const QString name = UniqueName();
+        const QString lock = LockFileOf(name);
+        ASSERT_TRUE(QDir().mkpath(name));
+        if (c.change == Change::AFolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkpath(lock));
         }
-        EXPECT_EQ(got, message);
-        EXPECT_EQ(::send(accepted, "1", 1, MSG_NOSIGNAL), 1);
-        EXPECT_TRUE(sent.get());
-        ::close(accepted);
+        InstanceAt first(name);
+        ASSERT_TRUE(first.Listen());
+        EXPECT_EQ(first.SocketFailure(), QString());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        QString later = name;
+        if (c.change == Change::Removed) {
+            ASSERT_TRUE(QFile::remove(lock));
+        }
+        if (c.change == Change::Replaced || c.change == Change::WrittenOver) {
+            const QString other = c.change == Change::Replaced ? name + QStringLiteral("/other") : lock;
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("tessaly-instance tessaly-00000000000000000000000000000000 1 3 -\n");
+            file.close();
+            if (c.change == Change::Replaced) {
+                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(lock).constData()), 0);
+            }
+        }
+        if (c.change == Change::ThroughALink) {
+            later = name + QStringLiteral("-link");
+            ASSERT_TRUE(QFile::link(name, later));
+        }
+        InstanceAt launch(later);
+        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(received.size(), 1);
+        if (c.change == Change::ThroughALink) QFile::remove(later);
     }
-
-    // The lock file a link: not followed.
-    const QString target = name + QStringLiteral(".target");
-    QFile targetFile(target);
-    ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
-    targetFile.write("kept");
-    targetFile.close();
-    const QString linkedName = UniqueName();
-    ASSERT_TRUE(QFile::link(target, linkedName + QStringLiteral(".lock")));
-    {
-        InstanceAt linked(linkedName);
-        EXPECT_FALSE(linked.Listen());
-        EXPECT_EQ(linked.ListenFailure(),
-                  QStringLiteral("Tessaly cannot use its instance lock %1: it is a symbolic link. It keeps it in the "
-                                 "folder of its settings.")
-                      .arg(Platform::NameInMessage(linkedName + QStringLiteral(".lock"))));
-    }
-    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(targetFile.readAll(), "kept");
-    targetFile.close();
-    EXPECT_FALSE(QFileInfo::exists(linkedName));
-
-    // A lock file others may read: this user's alone once taken.
-    const QString openName = UniqueName();
-    QFile open(openName + QStringLiteral(".lock"));
-    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
-    open.close();
-    ASSERT_TRUE(open.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    InstanceAt taken(openName);
-    ASSERT_TRUE(taken.Listen()) << taken.ListenFailure().toStdString();
-    EXPECT_EQ(QFileInfo(open.fileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
-              QFile::ReadOwner | QFile::WriteOwner);
+    // Where the lock file could not be written, the address was recorded in
+    // the state folder, which the holder empties as it ends.
+    const QStringList recorded = QDir(state.path()).entryList(QDir::Files);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(QFileInfo(state.path() + u'/' + recorded.first()).size(), 0);
 }
 
-// A launch about to start as the instance, its lock file naming an instance
-// of its profile listening in another runtime folder (one that lost its lock
-// file to this launch and named itself in the new one), hands its documents
-// to it even while the system refuses that one another connection for now
-// (its queue full: busy, or held).
-TEST(SingleInstance, ALaunchHandsItsDocumentsToAnInstanceElsewhereWhoseQueueIsFull)
+// Where no socket can be made (no descriptor to be had), the holder runs
+// without one, as it says, and a later launch is told in true words that
+// the instance runs and cannot be reached, never starting a second one.
+TEST(SingleInstance, WhereNoSocketCanBeMadeALaunchIsToldTheInstanceCannotBeReached)
 {
     const QString name = UniqueName();
-    const QString file = QFileInfo(name).fileName();
-    const QString busy = name + QStringLiteral(".a/") + file;
-    const QString launchName = name + QStringLiteral(".b/") + file;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(busy).path()));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
-    const ListeningSocket instance(busy);
-    std::vector<int> queued;
-    const auto leave = qScopeGuard([&queued] {
-        for (const int descriptor : queued) ::close(descriptor);
-    });
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray busyPath = QFile::encodeName(busy);
-    std::copy_n(busyPath.constData(), busyPath.size(), address.sun_path);
-    for (;;) {
-        queued.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        ASSERT_GE(queued.back(), 0);
-        if (::connect(queued.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ASSERT_EQ(errno, EAGAIN) << std::strerror(errno);
-            break;
-        }
-        ASSERT_LT(queued.size(), 1000u) << "the queue never filled";
-    }
-    // The instance holds its lock file open, lost to this launch.
-    QFile lock(launchName + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    ASSERT_EQ(lock.write(QFile::encodeName(busy) + '\n'), busy.size() + 1);
-    ASSERT_TRUE(lock.flush());
-    InstanceAt launch(launchName);
-    ASSERT_FALSE(launch.Listen()) << "started beside the instance";
-    EXPECT_FALSE(QFileInfo::exists(launchName));
-    // The queue let go: the connections waiting there end as they are taken.
-    for (const int descriptor : queued) ::close(descriptor);
-    queued.clear();
-    std::future<bool> sent =
-        std::async(std::launch::async, [&launch] { return launch.Send({QStringLiteral("/tmp/a.eps")}, 10000); });
-    const QByteArray message = Framed({QStringLiteral("/tmp/a.eps")});
-    QByteArray got;
-    while (got.isEmpty()) {
-        pollfd waiting{instance.Descriptor(), POLLIN, 0};
-        ASSERT_EQ(::poll(&waiting, 1, 20000), 1) << "nothing handed over";
-        const int accepted = ::accept4(instance.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-        ASSERT_GE(accepted, 0);
-        got.resize(message.size());
-        for (qsizetype have = 0; have < got.size();) {
-            const ssize_t n = ::recv(accepted, got.data() + have, got.size() - have, 0);
-            if (n <= 0) {
-                got.clear();
-                break;
-            }
-            have += n;
-        }
-        if (!got.isEmpty()) {
-            EXPECT_EQ(::send(accepted, "1", 1, MSG_NOSIGNAL), 1);
-        }
-        ::close(accepted);
-    }
-    EXPECT_EQ(got, message);
-    EXPECT_TRUE(sent.get());
-}
-
-// The listening sockets of the system under a folder, as the system lists
-// them: one a process listening on a socket bound there; or, asked for the
-// others, the connections made to those, taken or waiting to be.
-int ListeningSocketsUnder(const QString& folder, bool listening = true)
-{
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly)) return -1;
-    int found = 0;
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // Num RefCount Protocol Flags Type St Inode Path, the path (which may hold
-        // spaces) to the line's end; the flag of a listening socket.
-        constexpr quint32 acceptsConnections = 0x10000;
-        if (fields.size() >= 8 && ((fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0) == listening &&
-            fields[7].startsWith('/') && line.mid(line.indexOf('/')).startsWith(prefix)) {
-            ++found;
-        }
-    }
-    return found;
-}
-
-// Removes the folder as rm -rf does: every entry below it unlinked (a
-// folder's own first, then the folder), then the folder itself; the first
-// failure's errno, 0 where all went. The socket's name is given first.
-int RemoveAsRmDoes(const QString& folder, const QString& first = {})
-{
-    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.removeAll(first) > 0) entries.prepend(first);
-    for (const QString& entry : entries) {
-        const QString path = folder + u'/' + entry;
-        struct stat status {};
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno;
-        if (S_ISDIR(status.st_mode)) {
-            if (const int error = RemoveAsRmDoes(path); error != 0) return error;
-        } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
-            return errno;
-        }
-    }
-    return ::rmdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
-}
-
-// The holder keeps its socket whatever happens to its folder: the socket
-// removed, the folder moved away, or the folder or the one above it removed
-// as rm -rf removes them (which the socket made again in it would keep from
-// going), the holder lets its old socket go once the folder has gone and
-// makes it again once the folder is made again (at once, or after); where
-// the system gives no file watches (none to be had, or none of the folder),
-// it does so on its timer, and where the watches give no event (a change
-// behind a network or FUSE mount), on its slower timer of a watched folder.
-// A later launch hands it its documents then.
-TEST(SingleInstance, TheHolderMakesItsSocketAgainWhateverHappensToItsFolder)
-{
-    enum class Taken { Socket, FolderMoved, Folder, FolderMadeAtOnce, FolderAbove };
-    const struct {
-        const char* what;
-        Taken taken;
-        int openError; // refusing file watches (none: the system answers)
-        int addError;
-        bool muted = false; // the watches give no event
-    } cases[] = {
-        {"socket removed", Taken::Socket, 0, 0},
-        {"folder moved away, then made again", Taken::FolderMoved, 0, 0},
-        {"folder removed as rm -rf does, then made again", Taken::Folder, 0, 0},
-        {"folder removed as rm -rf does and made again at once", Taken::FolderMadeAtOnce, 0, 0},
-        {"the folder above removed as rm -rf does, then both made again", Taken::FolderAbove, 0, 0},
-        {"socket removed, no file watches to be had", Taken::Socket, EMFILE, 0},
-        {"socket removed, no watch of its folder", Taken::Socket, 0, ENOSPC},
-        {"folder removed as rm -rf does, then made again, no file watches to be had", Taken::Folder, EMFILE, 0},
-        {"the folder above removed as rm -rf does, no watch of the folders", Taken::FolderAbove, 0, ENOSPC},
-        {"socket removed, no event", Taken::Socket, 0, 0, true},
-        {"folder moved away, then made again, no event", Taken::FolderMoved, 0, 0, true},
-        {"folder removed as rm -rf does and made again at once, no event", Taken::FolderMadeAtOnce, 0, 0, true},
-        {"the folder above removed as rm -rf does, then both made again, no event", Taken::FolderAbove, 0, 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const bool watched = c.openError == 0 && c.addError == 0 && !c.muted;
-        Platform::RefuseFileWatches(c.openError, c.addError);
-        sWatchesSilent = c.muted;
-        const auto answer = qScopeGuard([] {
-            Platform::RefuseFileWatches(0, 0);
-            sWatchesSilent = false;
-        });
-        // The lock file lies elsewhere; the runtime folder holds files of others too.
-        const QString outer = UniqueName();
-        const QString above = outer + QStringLiteral("/above");
-        const QString runtime = above + QStringLiteral("/runtime");
-        ASSERT_TRUE(QDir().mkpath(runtime + QStringLiteral("/others")));
-        for (const QString& file : {QStringLiteral("/a"), QStringLiteral("/others/b")}) {
-            QFile other(runtime + file);
-            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        }
-        const QString name = runtime + u'/' + QFileInfo(outer).fileName();
-        SingleInstance::Options options;
-        // Watched: only the watch makes it again within the wait.
-        options.keepCheckMs = watched ? 600000 : 50;
-        options.watchedCheckMs = c.muted ? 50 : 600000;
-        SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
-        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        ASSERT_EQ(ListeningSocketsUnder(outer), 1);
-        const auto make = [&] {
-            for (const QString& folder : {above, runtime}) {
-                if (!QFileInfo(folder).isDir()) {
-                    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
-                }
-            }
-        };
-        switch (c.taken) {
-        case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
-        case Taken::FolderMoved: {
-            const QString gone = outer + QStringLiteral("/gone");
-            ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
-            ASSERT_TRUE(QDir(gone).removeRecursively());
-            break;
-        }
-        case Taken::Folder:
-        case Taken::FolderMadeAtOnce: {
-            const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
-            ASSERT_EQ(error, 0) << std::strerror(error);
-            break;
-        }
-        case Taken::FolderAbove: {
-            const int error = RemoveAsRmDoes(above, QStringLiteral("runtime"));
-            ASSERT_EQ(error, 0) << std::strerror(error);
-            break;
-        }
-        }
-        if (c.taken != Taken::Socket && c.taken != Taken::FolderMadeAtOnce) {
-            // The old socket let go once its folder has gone, as the system
-            // lists it; that signals nothing.
-            QTimer tick;
-            tick.start(5);
-            ASSERT_TRUE(AppTest::RunUntil([&] { return ListeningSocketsUnder(outer) == 0; }))
-                << "the socket in the folder gone not let go";
-        }
-        make();
-        QFileSystemWatcher watcher({runtime});
-        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-        const QDeadlineTimer deadline(20000);
-        while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
-            changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        }
-        ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made again";
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-        // Answered on the new socket alone, the old one let go.
-        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
-        // The folder made again can be removed as rm -rf does.
-        const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
-        EXPECT_EQ(error, 0) << std::strerror(error);
-    }
-}
-
-// The socket the lock file beside the name names.
-QString NamedInTheLock(const QString& name)
-{
-    QFile lock(name + QStringLiteral(".lock"));
-    return lock.open(QIODevice::ReadOnly) ? QFile::decodeName(lock.readAll()).trimmed() : QString();
-}
-
-// Whether a connection to the socket at the path is taken.
-bool Connects(const QString& path)
-{
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool connected = probe.waitForConnected(1000);
-    probe.abort();
-    return connected;
-}
-
-// Where a link to a socket leads to a file of its own (a FUSE folder), the
-// socket is taken to stand at its name only once a connection there reaches
-// it: the holder binds it at the name itself, as it listens and as it makes
-// it again once removed, and a later launch hands it its documents.
-TEST(SingleInstance, ASocketStandsAtItsNameOnlyOnceAConnectionThereReachesIt)
-{
-    sLinksMadeApart = 0;
-    sLinksApart = true;
-    const auto together = qScopeGuard([] { sLinksApart = false; });
-    const QString name = UniqueName();
-    InstanceAt holder(name);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    for (const bool again : {false, true}) {
-        SCOPED_TRACE(again ? "made again" : "as it listens");
-        if (again) {
-            const int before = sLinksMadeApart;
-            ASSERT_TRUE(QFile::remove(name));
-            QFileSystemWatcher watcher({QFileInfo(name).path()});
-            QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-            const QDeadlineTimer deadline(20000);
-            while (!(sLinksMadeApart > before && Connects(name)) && !deadline.hasExpired()) {
-                changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
-            }
-        }
-        EXPECT_GE(sLinksMadeApart, again ? 2 : 1) << "no link was made";
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-    }
-}
-
-// The runtime folder as a login manager makes it, a file system of its own
-// mounted at the folder's path at each login: at logout it is unmounted
-// (lazily, as the holder's socket keeps it busy), or emptied, unmounted and
-// removed, and a new one is mounted at the next login; or one is mounted
-// over it. No file watch tells of a mount. The holder lets its old socket
-// go and makes it on the folder mounted, and a later launch hands it its
-// documents. Run in a mount namespace of its own, in a process of its own.
-TEST(SingleInstance, TheHolderMakesItsSocketAgainOnAFolderMountedInItsPlace)
-{
-    {
-        QProcess probe;
-        probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
-        if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-            GTEST_SKIP() << "no mount namespace of the test's own (root, unshare): "
-                         << probe.readAllStandardError().toStdString();
-        }
-    }
-    enum class Way { LoggedOutAndIn, EmptiedUnmountedAndMadeAgain, MountedOver };
-    const struct {
-        const char* what;
-        Way way;
-    } cases[] = {
-        {"unmounted lazily, a new one mounted", Way::LoggedOutAndIn},
-        {"emptied, unmounted and made again, the socket made there, a new one mounted",
-         Way::EmptiedUnmountedAndMadeAgain},
-        {"another mounted over it", Way::MountedOver},
-    };
-    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        const Way way = cases[i].way;
-        TestSupport::InFreshProcess(
-            [way]() -> QString {
-                if (::unshare(CLONE_NEWNS) != 0) return QStringLiteral("unshare: ") + std::strerror(errno);
-                if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-                    return QStringLiteral("private mounts: ") + std::strerror(errno);
-                }
-                const TestSupport::ShortTemporaryDir folder;
-                if (!folder.isValid()) return QStringLiteral("no temporary folder");
-                const QString runtime = folder.filePath(QStringLiteral("run"));
-                const QByteArray at = QFile::encodeName(runtime);
-                const auto mountNew = [&at] { return ::mount("tmpfs", at.constData(), "tmpfs", 0, "mode=0700") == 0; };
-                if (::mkdir(at.constData(), 0700) != 0 || !mountNew()) {
-                    return QStringLiteral("mount: ") + std::strerror(errno);
-                }
-                const auto unmount = qScopeGuard([&at] {
-                    while (::umount2(at.constData(), MNT_DETACH) == 0) {
-                    }
-                });
-                const QString name = runtime + u'/' + QFileInfo(UniqueName()).fileName();
-                SingleInstance::Options options;
-                // Only what tells the holder of the mount makes it again within the wait.
-                options.keepCheckMs = 600000;
-                options.watchedCheckMs = 600000;
-                SingleInstance holder(name, folder.filePath(QStringLiteral("lock")), options);
-                if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
-                // Waits, as the folder changes, until the holder's one socket answers there.
-                const auto answered = [&] {
-                    QFileSystemWatcher watcher({runtime});
-                    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-                    const QDeadlineTimer deadline(20000);
-                    while (!(Connects(name) && ListeningSocketsUnder(runtime) == 1) && !deadline.hasExpired()) {
-                        changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
-                    }
-                    return !deadline.hasExpired();
-                };
-                switch (way) {
-                case Way::LoggedOutAndIn:
-                    if (::umount2(at.constData(), MNT_DETACH) != 0 || !mountNew()) {
-                        return QStringLiteral("mount again: ") + std::strerror(errno);
-                    }
-                    break;
-                case Way::EmptiedUnmountedAndMadeAgain: {
-                    // The folder laid bare is removed at once; the holder makes
-                    // its socket in it only once nothing has been removed from
-                    // it for SettleMs, which a loaded machine may take to get
-                    // here: it is then removed as rm -rf does, until it goes.
-                    QElapsedTimer removing;
-                    removing.start();
-                    if (::unlink(QFile::encodeName(name).constData()) != 0 ||
-                        ::umount2(at.constData(), MNT_DETACH) != 0) {
-                        return QStringLiteral("empty and unmount: ") + std::strerror(errno);
-                    }
-                    for (int error = ::rmdir(at.constData()) == 0 ? 0 : errno; error != 0;
-                         error = RemoveAsRmDoes(runtime)) {
-                        if (error != ENOTEMPTY || removing.elapsed() < SingleInstance::SettleMs) {
-                            return QStringLiteral("the folder laid bare not removed after %1 ms: %2")
-                                .arg(removing.elapsed())
-                                .arg(QString::fromLocal8Bit(std::strerror(error)));
-                        }
-                        removing.restart();
-                    }
-                    if (::mkdir(at.constData(), 0700) != 0) return QStringLiteral("mkdir: ") + std::strerror(errno);
-                    if (!answered()) return QStringLiteral("not made again in the folder made again");
-                    if (!mountNew()) return QStringLiteral("mount again: ") + std::strerror(errno);
-                    break;
-                }
-                case Way::MountedOver:
-                    if (!mountNew()) return QStringLiteral("mount over: ") + std::strerror(errno);
-                    break;
-                }
-                if (!answered()) {
-                    return QStringLiteral("no socket of the holder's alone answers on the folder mounted (%1 listen)")
-                        .arg(ListeningSocketsUnder(runtime));
-                }
-                QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-                if (!SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")})) return QStringLiteral("not sent");
-                QCoreApplication::processEvents();
-                if (received.size() != 1 ||
-                    received.at(0).at(0).toStringList() != QStringList{QStringLiteral("/tmp/a.eps")}) {
-                    return QStringLiteral("not received");
-                }
-                return {};
-            },
-            i);
-    }
-}
-
-// A holder that cannot make its socket again tries again ever more seldom,
-// not at every change its own tries make in the folder: beside a file of
-// its user's at the socket name, its folder of its own removed while no
-// socket can be had, each try makes and removes another such folder there,
-// and the tries come SettleMs apart, then twice as far each time up to
-// MaxTryAgainMs, on the holder's clock. Once sockets can be had again, it
-// makes its socket and names it in the lock file, and a later launch hands
-// it its documents.
-TEST(SingleInstance, AHolderThatCannotMakeItsSocketTriesAgainEverMoreSeldom)
-{
-    const QString folder = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const QString name = folder + u'/' + QFileInfo(folder).fileName();
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    Looks looks;
-    SingleInstance::Options options = looks.Counted();
-    options.watchedCheckMs = 600000;
-    InstanceAt holder(name, options);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
-    ASSERT_EQ(ownFolders().size(), 1);
-    {
-        const std::lock_guard lock(sRefusalsMutex);
-        sRefusedAt.clear();
-    }
-    sRefusalClock = looks.Clock();
+    InstanceAt first(name);
     sSocketsRefused = true;
-    const auto given = qScopeGuard([] {
-        sSocketsRefused = false;
-        sRefusalClock = nullptr;
-    });
-    ASSERT_TRUE(QDir(folder + u'/' + ownFolders().at(0)).removeRecursively());
-    // The times of the tries (each asks for sockets at one time), the clock
-    // moved on a step at a time, the holder looking at each.
-    const auto tries = [] {
-        const std::lock_guard lock(sRefusalsMutex);
-        std::vector<qint64> times = sRefusedAt;
-        times.erase(std::unique(times.begin(), times.end()), times.end());
-        return times;
-    };
-    ASSERT_TRUE(AppTest::RunUntil([&] { return !tries().empty(); })) << "no try made";
-    ASSERT_TRUE(looks.LookedAgain());
-    const std::vector<qint64> wanted{SingleInstance::SettleMs, 2 * SingleInstance::SettleMs,
-                                     4 * SingleInstance::SettleMs, SingleInstance::MaxTryAgainMs,
-                                     SingleInstance::MaxTryAgainMs};
-    constexpr qint64 step = 50;
-    static_assert(SingleInstance::SettleMs % step == 0);
-    while (tries().size() <= wanted.size() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(step));
-    std::vector<qint64> apart;
-    const std::vector<qint64> times = tries();
-    for (std::size_t i = 1; i < times.size(); ++i) apart.push_back(times[i] - times[i - 1]);
-    EXPECT_EQ(apart, wanted) << testing::PrintToString(times);
-    EXPECT_EQ(ownFolders(), QStringList()) << "a folder of its own left by a try";
+    const bool listening = first.Listen();
     sSocketsRefused = false;
-    // Made once it can be, and named in the lock file.
-    const auto named = [&] {
-        const QString socket = NamedInTheLock(name);
-        return !socket.isEmpty() && Connects(socket);
-    };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(step, named));
-    ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
-    ASSERT_EQ(ownFolders().size(), 1);
-    EXPECT_EQ(NamedInTheLock(name), folder + u'/' + ownFolders().at(0) + u'/' + QFileInfo(name).fileName());
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-}
-
-// A launch at the name hands its document to the holder, and the other
-// user's listener there is never called.
-void ExpectHandedOverPastOthers(InstanceAt& holder, const QString& name, const ListeningSocket& others)
-{
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
+    ASSERT_TRUE(listening);
+    EXPECT_EQ(first.SocketFailure(),
+              QStringLiteral("Tessaly cannot make its instance socket: %1. It runs without it; later launches cannot "
+                             "hand their documents to it.")
+                  .arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
+    QElapsedTimer clock;
+    clock.start();
     InstanceAt launch(name);
-    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-    pollfd waiting{others.Descriptor(), POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
+    EXPECT_FALSE(launch.Listen());
+    EXPECT_FALSE(launch.Send({QStringLiteral("/tmp/a.eps")}));
+    EXPECT_EQ(launch.SendFailure(), QStringLiteral("Tessaly runs on this profile (process %1) but cannot be reached "
+                                                   "from here; the documents were not opened.")
+                                        .arg(::getpid()));
+    // Told at once: the record tells that no socket stands.
+    EXPECT_LT(clock.elapsed(), SingleInstance::WaitForHolderMs);
 }
 
-// Another user's listener at the instance's name (a folder others write in)
-// keeps no launch from its own instance where the lock file names no socket
-// (a file it cannot write): the launch finds the instance listening beside
-// it, as the system lists its socket, and hands it its documents; the other
-// user's listener is never called.
-TEST(SingleInstance, ALaunchPassesOverAnotherUsersListenerAtItsName)
+// A holder killed at any step of its start (its lock taken, its files
+// emptied, its socket made, bound and listening, its address written)
+// leaves nothing a later start must clean: the next start is the instance
+// at once, and a launch after it hands its document over.
+TEST(SingleInstance, AHolderKilledAtAnyStepOfItsStartLeavesTheNextStartTheInstance)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
-    const QString name = UniqueName();
-    const ListeningSocket others(name);
-    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
-    InstanceAt holder(name);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    // The lock file names nothing, as one its holder cannot write.
-    QFile lock(name + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lock.resize(0));
-    lock.close();
-    ExpectHandedOverPastOthers(holder, name, others);
-}
-
-// A profile is one whatever path names its settings folder: through a link
-// to it or to a folder above it, with "." and "..", not yet made below a
-// link, or reached through a link to a folder not yet made (the same before
-// and after that is made), it has the same instance socket; another folder
-// has another.
-TEST(SingleInstance, AProfileReachedThroughALinkHasTheSameInstance)
-{
-    AppTest::TemporaryProfile profile;
-    const QString root = profile.Path();
-    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/config")));
-    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/other")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/config"), root + QStringLiteral("/linked")));
-    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/up")));
-    // Links to a folder not yet made, by a path of their own folder's and by a full one.
-    ASSERT_EQ(::symlink("later", QFile::encodeName(root + QStringLiteral("/dangling")).constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(root + QStringLiteral("/later")).constData(),
-                        QFile::encodeName(root + QStringLiteral("/absolute")).constData()),
-              0);
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&saved] { qputenv("XDG_CONFIG_HOME", saved); });
-    const auto nameFor = [](const QString& folder) {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
-        return SingleInstance::DefaultName();
-    };
-    const struct {
-        const char* what;
-        QString folder;
-        QString plain;
-        bool same;
-    } cases[] = {
-        {"the folder itself", root + QStringLiteral("/config"), root + QStringLiteral("/config"), true},
-        {"a link to it", root + QStringLiteral("/linked"), root + QStringLiteral("/config"), true},
-        {"a link to a folder above it", root + QStringLiteral("/up/config"), root + QStringLiteral("/config"), true},
-        {"\".\" and \"..\"", root + QStringLiteral("/other/../config/."), root + QStringLiteral("/config"), true},
-        {"not yet made, below a link", root + QStringLiteral("/linked/new"), root + QStringLiteral("/config/new"),
-         true},
-        {"a link to a folder not yet made", root + QStringLiteral("/dangling"), root + QStringLiteral("/later"), true},
-        {"below a link to a folder not yet made", root + QStringLiteral("/absolute/new"),
-         root + QStringLiteral("/later/new"), true},
-        {"another folder", root + QStringLiteral("/other"), root + QStringLiteral("/config"), false},
-        {"a link's own folder", root + QStringLiteral("/up"), root + QStringLiteral("/config"), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(nameFor(c.folder) == nameFor(c.plain), c.same);
+    const int part = TestSupport::ThisChildPart().part;
+    if (part >= 0) {
+        // The child: a start counting its steps, killed at the one given.
+        InstanceAt holder(TestSupport::ThisChildPart().folder);
+        sKillAtStep = part;
+        sStepsCounted = true;
+        const bool listening = holder.Listen();
+        sStepsCounted = false;
+        QFile steps(TestSupport::ThisChildPart().folder + QStringLiteral("/steps"));
+        if (!listening || !steps.open(QIODevice::WriteOnly)) ::_exit(1);
+        steps.write(QByteArray::number(sSteps));
+        steps.close();
+        ::_exit(0);
     }
-    // The same once the folder the links lead to is made.
-    const QString dangling = nameFor(root + QStringLiteral("/dangling"));
-    const QString below = nameFor(root + QStringLiteral("/absolute/new"));
-    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/later/new")));
-    EXPECT_EQ(nameFor(root + QStringLiteral("/dangling")), dangling);
-    EXPECT_EQ(nameFor(root + QStringLiteral("/absolute/new")), below);
+    const QString counted = UniqueName();
+    ASSERT_TRUE(QDir().mkpath(counted));
+    {
+        TestSupport::TestChild child(0, counted);
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    QFile stepsFile(counted + QStringLiteral("/steps"));
+    ASSERT_TRUE(stepsFile.open(QIODevice::ReadOnly));
+    const int steps = stepsFile.readAll().toInt();
+    ASSERT_GE(steps, 5);
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << step << " of " << steps);
+        const QString name = UniqueName();
+        ASSERT_TRUE(QDir().mkpath(name));
+        {
+            TestSupport::TestChild child(step, name);
+            const int status = child.Wait();
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        InstanceAt next(name);
+        ASSERT_TRUE(next.Listen());
+        EXPECT_LT(clock.elapsed(), 1000);
+        InstanceAt launch(name);
+        QSignalSpy received(&next, &SingleInstance::DocumentsReceived);
+        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(received.size(), 1);
+        // Nothing of the one killed is left beside the lock file.
+        EXPECT_EQ(QDir(name).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Instance.lock")});
+    }
+}
+
+// Where no lock is to be had, a start is told so and runs as the instance,
+// and a later start, without a lock as well, hands its document to it.
+TEST(SingleInstance, WhereNoLockCanBeHadTheStartSaysSoAndALaterOneHandsItsDocumentOver)
+{
+    const QString name = UniqueName();
+    InstanceAt first(name);
+    sLocksRefused = ENOLCK;
+    const auto locks = qScopeGuard([] { sLocksRefused = 0; });
+    ASSERT_TRUE(first.Listen());
+    EXPECT_EQ(first.LockFailure(),
+              QStringLiteral("Tessaly cannot take its instance lock on %1: %2. It keeps it on the folder of its "
+                             "settings. It runs without it.")
+                  .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(ENOLCK))));
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    InstanceAt later(name);
+    EXPECT_TRUE(HandsOver(later)) << later.SendFailure().toStdString();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
+// A record naming a listener of this user's whose process does not hold the
+// lock through the descriptor named (another program at an address once a
+// holder's): it is sent not one byte, and the launch says why.
+TEST(SingleInstance, AListenerThatDoesNotHoldTheLockIsSentNothing)
+{
+    const QString name = UniqueName();
+    const StandIn other(name, false);
+    ASSERT_TRUE(other.Stands());
+    InstanceAt launch(name);
+    std::future<bool> sent =
+        std::async(std::launch::async, [&launch] { return launch.Send({QStringLiteral("/tmp/a.eps")}, 300); });
+    EXPECT_FALSE(sent.get());
+    EXPECT_EQ(launch.SendFailure(),
+              QStringLiteral("The program listening at the address in %1 is not the running Tessaly; 0 of the 1 "
+                             "documents were handed over.")
+                  .arg(Platform::NameInMessage(LockFileOf(name))));
+    qint64 bytes = 0;
+    int connections = 0;
+    for (;;) {
+        pollfd waiting{other.Listening(), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) break;
+        const int connection = ::accept4(other.Listening(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) break;
+        ++connections;
+        char block[256];
+        for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
+        ::close(connection);
+    }
+    EXPECT_GT(connections, 0);
+    EXPECT_EQ(bytes, 0);
 }
 
 #ifdef TESSALY_EXECUTABLE
@@ -2217,32 +1562,30 @@ public:
         EXPECT_TRUE(process->waitForStarted(5000));
         return process;
     }
-    // Waits until the instance answers later launches: its socket appears in the
-    // runtime folder and takes a connection. Its quit-signal handler is in place
+    // Waits until the instance answers later launches: its lock file names
+    // an address that takes a connection. Its quit-signal handler is in place
     // by then.
     static bool WaitForSocket(const AppTest::TemporaryProfile& profile)
     {
-        const QString runtime = profile.Path() + QStringLiteral("/runtime");
-        const auto socket = [&runtime] {
-            const QStringList found = QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System);
-            return found.isEmpty() ? QString() : QDir(runtime).filePath(found.first());
-        };
-        QFileSystemWatcher watcher({runtime});
-        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        const QString settings = profile.ConfigHome() + QStringLiteral("/Tessaly");
         const QDeadlineTimer deadline(20000);
-        while (socket().isEmpty()) {
-            if (!changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
-                if (socket().isEmpty()) {
-                    ADD_FAILURE() << "no socket in " << runtime.toStdString();
-                    return false;
-                }
+        for (;;) {
+            if (const QByteArray address = AddressOf(settings); address.size() == 40) {
+                QLocalSocket probe;
+                ConnectLocal(probe, settings);
+                if (probe.waitForConnected(10000)) return true;
+            }
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "no address in " << settings.toStdString() << " that takes a connection";
+                return false;
+            }
+            // The lock file is written once, as the instance listens.
+            QFileSystemWatcher watcher({settings});
+            if (AddressOf(settings).size() != 40) {
+                QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+                changed.wait(50);
             }
         }
-        QLocalSocket probe;
-        probe.connectToServer(socket());
-        const bool answered = probe.waitForConnected(10000);
-        probe.abort();
-        return answered;
     }
 
     // Runs the application in folder with the arguments given as bytes (which
@@ -2287,1335 +1630,6 @@ public:
 private:
     QProcessEnvironment mEnvironment;
 };
-
-// Where no socket can be made (a runtime folder whose socket's name is longer
-// than a socket's address holds), the launch ends with 1 and says on its
-// standard error what it cannot make and where it made it.
-TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
-{
-    AppTest::TemporaryProfile profile;
-    QString runtime = profile.Path();
-    while (runtime.size() < 120) runtime += QStringLiteral("/deep\u202Efolder");
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(TESSALY_EXECUTABLE), {});
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    // Its own line, beside whatever Qt says.
-    QString error;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
-        if (line.startsWith(QStringLiteral("tessaly: "))) error += line;
-    }
-    const QString socket = QDir(runtime).filePath(SingleInstance::DefaultName().section('/', -1));
-    EXPECT_TRUE(error.contains(QStringLiteral("tessaly: Tessaly cannot make its instance socket ") +
-                               Platform::NameInMessage(socket) +
-                               QStringLiteral(": its path is too long for a socket. ")))
-        << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("It makes it in the runtime folder ") + Platform::NameInMessage(runtime) +
-                               QStringLiteral(" (XDG_RUNTIME_DIR).")))
-        << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
-}
-
-// Files of another user's at the names beside the instance's that a
-// process's number gives (the socket name, "-", the number in base 36), for
-// the process ids from this one's on: files and links to nothing, in turn.
-std::vector<QString> OthersFilesBeside(const QString& name, int count)
-{
-    std::vector<QString> made;
-    for (qint64 pid = ::getpid(); pid < ::getpid() + count; ++pid) {
-        const QString path = name + u'-' + QString::number(pid, 36);
-        const QByteArray bytes = QFile::encodeName(path);
-        if (pid % 2 == 0) {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        } else {
-            EXPECT_EQ(::symlink("/nowhere", bytes.constData()), 0);
-        }
-        EXPECT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
-        made.push_back(path);
-    }
-    return made;
-}
-
-// The socket the lock file names lies in a folder of this user's alone
-// beside the name, whose name none of the others' files took, under the
-// name's file name.
-void ExpectInAFolderOfItsOwn(const QString& socket, const QString& name)
-{
-    const QString folder = QFileInfo(socket).path();
-    EXPECT_EQ(QFileInfo(socket).fileName(), QFileInfo(name).fileName());
-    EXPECT_EQ(QFileInfo(folder).path(), QFileInfo(name).path());
-    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QFileInfo(name).fileName() + u'-')) << folder.toStdString();
-    struct stat status {};
-    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << folder.toStdString();
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
-    EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_EQ(status.st_mode & 07777, 0700u);
-    ASSERT_EQ(::lstat(QFile::encodeName(socket).constData(), &status), 0) << socket.toStdString();
-    EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    EXPECT_EQ(status.st_uid, ::geteuid());
-}
-
-// Another user's socket at the instance's name (the name lies in a folder
-// others write in when there is no runtime folder), and that user's files
-// and links at the names beside it a process's number gives, keep no launch
-// from the instance: it listens in a folder of its own beside the name,
-// which its lock file names, and leaves the other user's files as they
-// stand; its socket and folder go as it ends.
-TEST(SingleInstance, AnotherUsersSocketAtItsNameLeavesTheInstanceListeningBesideIt)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
-    const QString name = UniqueName();
-    const ListeningSocket others(name);
-    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
-    const std::vector<QString> beside = OthersFilesBeside(name, 3000);
-    const auto removeBeside = qScopeGuard([&beside] {
-        for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
-    });
-    QString socket;
-    {
-        InstanceAt first(name);
-        ASSERT_TRUE(first.Listen()) << first.ListenFailure().toStdString();
-        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
-        EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps"}));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{"/tmp/a.eps"});
-        socket = NamedInTheLock(name);
-        ExpectInAFolderOfItsOwn(socket, name);
-    }
-    // Its own socket and folder gone as it ends; the other user's untouched and never called.
-    EXPECT_FALSE(QFileInfo::exists(socket));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(socket).path()));
-    struct stat status {};
-    for (const QString& path : beside) {
-        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-        EXPECT_EQ(status.st_uid, 65534u);
-    }
-    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
-    EXPECT_EQ(status.st_uid, 65534u);
-    pollfd waiting{others.Descriptor(), POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0);
-}
-
-// Another user's socket put in the place of the holder's (a folder others
-// write in), that user's files standing beside it at the names a process's
-// number gives, is taken as the holder's socket gone: the holder listens in
-// a folder of its own beside it, which its lock file names, as soon as its
-// watch sees the change, or on its timer where there is no watch; a later
-// launch hands it its documents, and the other user's listener is never
-// called.
-TEST(SingleInstance, TheHolderListensBesideAnotherUsersSocketPutInThePlaceOfItsOwn)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "a socket of another user's is made by root";
-    for (const bool watched : {true, false}) {
-        SCOPED_TRACE(watched ? "watched" : "no file watches to be had");
-        Platform::RefuseFileWatches(watched ? 0 : EMFILE, 0);
-        const auto answer = qScopeGuard([] { Platform::RefuseFileWatches(0, 0); });
-        const QString name = UniqueName();
-        SingleInstance::Options options;
-        options.keepCheckMs = watched ? 600000 : 50;
-        InstanceAt holder(name, options);
-        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        const std::vector<QString> beside = OthersFilesBeside(name, 16);
-        const auto removeBeside = qScopeGuard([&beside] {
-            for (const QString& path : beside) ::unlink(QFile::encodeName(path).constData());
-        });
-        // Made aside and moved in at once, so that the holder never finds the name free.
-        const QString aside = name + QStringLiteral(".aside");
-        const ListeningSocket others(aside);
-        const auto removeOthers = qScopeGuard([&name] { QFile::remove(name); });
-        ASSERT_EQ(::lchown(QFile::encodeName(aside).constData(), 65534, 65534), 0);
-        ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
-        ExpectHandedOverPastOthers(holder, name, others);
-        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
-        struct stat status {};
-        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
-        EXPECT_EQ(status.st_uid, 65534u);
-    }
-}
-
-// Where no socket can be made at all (its folder one the user cannot
-// write), the holder goes on without one, holding its lock, and says why;
-// it makes the socket once it can, and a later launch hands it its
-// documents then.
-TEST(SingleInstance, WhereNoSocketCanBeMadeTheHolderGoesOnAndMakesItOnceItCan)
-{
-    // Root writes whatever the mode.
-    if (TestSupport::RunAsUnprivilegedChild()) return;
-    const QString folder = UniqueName();
-    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
-    const auto writable = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
-    const QString name = folder + u'/' + QFileInfo(folder).fileName();
-    const QString lock = UniqueName() + QStringLiteral(".lock");
-    SingleInstance::Options options;
-    options.keepCheckMs = 50;
-    SingleInstance holder(name, lock, options);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    EXPECT_EQ(holder.ListenFailure(), QString());
-    EXPECT_EQ(holder.SocketFailure(),
-              QStringLiteral("Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder %3 "
-                             "(XDG_RUNTIME_DIR). Tessaly runs without it until it can make it.")
-                  .arg(Platform::NameInMessage(name), QString::fromLocal8Bit(std::strerror(EACCES)),
-                       Platform::NameInMessage(folder)));
-    EXPECT_FALSE(QFileInfo::exists(name));
-    SingleInstance second(name, lock, SingleInstance::Options());
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    QFileSystemWatcher watcher({folder});
-    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-    const QDeadlineTimer deadline(20000);
-    while (!QFileInfo(name).exists() && !deadline.hasExpired()) {
-        changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-    }
-    ASSERT_TRUE(QFileInfo(name).exists()) << "the socket not made once it could be";
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    std::future<bool> handed = std::async(std::launch::async, [&second] {
-        return !second.Listen() && second.ListenFailure().isEmpty() && second.Send({QStringLiteral("/tmp/a.eps")});
-    });
-    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        QCoreApplication::processEvents();
-    }
-    EXPECT_TRUE(handed.get()) << second.SendFailure().toStdString();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.eps")});
-}
-
-// The same failure without a runtime folder names both folders it looked in.
-TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
-{
-    AppTest::TemporaryProfile profile;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temporary = qgetenv("TMPDIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/no runtime")));
-    qputenv("TMPDIR", QFile::encodeName(profile.Path() + QStringLiteral("/no tmp")));
-    const QString name = SingleInstance::DefaultName();
-    // A name no socket address holds, in no folder at all.
-    InstanceAt instance(name + QString(120, u'x'));
-    const bool listening = instance.Listen();
-    const QString failure = instance.ListenFailure();
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    if (temporary.isNull()) {
-        qunsetenv("TMPDIR");
-    } else {
-        qputenv("TMPDIR", temporary);
-    }
-    EXPECT_FALSE(listening);
-    EXPECT_FALSE(name.contains('/')) << name.toStdString();
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Tessaly cannot make its instance socket \"/")))
-        << failure.toStdString();
-    EXPECT_TRUE(failure.endsWith(QStringLiteral("It makes it in the runtime folder (XDG_RUNTIME_DIR), \"%1/no "
-                                                "runtime\", which is no folder, else in the temporary folder "
-                                                "(TMPDIR), \"%1/no tmp\", which is no folder.")
-                                     .arg(profile.Path())))
-        << failure.toStdString();
-}
-
-// A launch takes no listening socket of its name elsewhere that its lock
-// does not lead to (another profile's, or another test's at once): neither
-// named in the lock file nor of a process holding it, it starts as the
-// instance beside it, and that socket is never called. One whose process
-// holds the lock file, naming none (its holder cannot write it), it hands
-// its documents to.
-TEST(SingleInstance, ALaunchTakesNoListeningSocketOfItsNameThatItsLockDoesNotLeadTo)
-{
-    const QString name = UniqueName();
-    const QString file = QFileInfo(name).fileName();
-    const QString elsewhere = name + QStringLiteral(".a/") + file;
-    const QString launchName = name + QStringLiteral(".b/") + file;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
-    {
-        const ListeningSocket other(elsewhere);
-        InstanceAt launch(launchName);
-        EXPECT_TRUE(launch.Listen()) << "took another's socket";
-        EXPECT_TRUE(QFileInfo::exists(launchName));
-        // Looked at, and handed nothing.
-        for (pollfd waiting{other.Descriptor(), POLLIN, 0}; ::poll(&waiting, 1, 0) == 1;) {
-            const int accepted = ::accept4(other.Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            ASSERT_GE(accepted, 0) << std::strerror(errno);
-            char byte = 0;
-            EXPECT_EQ(::recv(accepted, &byte, 1, 0), 0) << "the other socket handed something";
-            ::close(accepted);
-        }
-    }
-    // The instance elsewhere holds the lock file, which names nothing.
-    SingleInstance sharing(elsewhere, launchName + QStringLiteral(".lock"), SingleInstance::Options());
-    ASSERT_TRUE(sharing.Listen()) << sharing.ListenFailure().toStdString();
-    QFile lock(launchName + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lock.resize(0));
-    lock.close();
-    QSignalSpy received(&sharing, &SingleInstance::DocumentsReceived);
-    InstanceAt launch(launchName);
-    EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(launchName));
-}
-
-// The process the system names for a listening socket (the one that had it
-// listen) is judged by the descriptors it holds now: one that holds the lock
-// file but no longer that socket, handed on to another process (as a number
-// taken again by another process would be), leads no launch to it; the
-// launch starts as the instance beside it, and that socket is handed nothing.
-TEST(SingleInstance, ALaunchTakesNoListeningSocketWhoseNamedProcessHoldsTheLockButNotTheSocket)
-{
-    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-    if (sleep.isEmpty()) GTEST_SKIP() << "no sleep on PATH to hold the socket";
-    const QString name = UniqueName();
-    const QString file = QFileInfo(name).fileName();
-    const QString elsewhere = name + QStringLiteral(".a/") + file;
-    const QString launchName = name + QStringLiteral(".b/") + file;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(launchName).path()));
-    const QByteArray path = QFile::encodeName(elsewhere);
-    const auto unlinked = qScopeGuard([&path] { ::unlink(path.constData()); });
-    QProcess holder;
-    const auto ended = qScopeGuard([&holder] {
-        holder.kill();
-        holder.waitForFinished(20000);
-    });
-    {
-        // Listening from here, then held by the child alone, which is handed it.
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
-        std::copy_n(path.constData(), path.size(), address.sun_path);
-        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(listening, 0) << std::strerror(errno);
-        const auto closed = qScopeGuard([listening] { ::close(listening); });
-        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
-            << std::strerror(errno);
-        ASSERT_EQ(::listen(listening, 4), 0) << std::strerror(errno);
-        ASSERT_EQ(::fcntl(listening, F_SETFD, 0), 0) << std::strerror(errno);
-        holder.start(sleep, {QStringLiteral("600")});
-        ASSERT_TRUE(holder.waitForStarted(20000)) << holder.errorString().toStdString();
-    }
-    // This process holds the launch's lock file open besides the launch.
-    QFile lock(launchName + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
-    InstanceAt launch(launchName);
-    EXPECT_TRUE(launch.Listen()) << "took a socket whose process holds the lock file but not the socket";
-    EXPECT_TRUE(QFileInfo::exists(launchName));
-}
-
-// This user's own file, folder or FIFO at the socket's name (a folder
-// others write in) has the socket made in a folder of its own beside it,
-// which the lock file names, and a later launch hands it its documents;
-// where no such folder's socket fits an address, the socket is bound beside
-// the name under the holder's own, which the lock file names.
-TEST(SingleInstance, ThisUsersOwnFileAtTheSocketsNameHasTheSocketMadeInAFolderOfItsOwn)
-{
-    enum class Kind { File, Folder, Fifo };
-    const struct {
-        const char* what;
-        Kind kind;
-        bool roomBeside; // a folder's name beside it fits a socket's address (else it is bound beside it)
-    } cases[] = {
-        {"a file", Kind::File, true},
-        {"a folder", Kind::Folder, true},
-        {"a FIFO", Kind::Fifo, true},
-        {"a file, no room for a folder's name beside it", Kind::File, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QString name = UniqueName();
-        if (!c.roomBeside) name += QString(std::max<qsizetype>(0, 60 - QFileInfo(name).fileName().size()), u'x');
-        const QByteArray path = QFile::encodeName(name);
-        switch (c.kind) {
-        case Kind::File: {
-            QFile file(name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            break;
-        }
-        case Kind::Folder: ASSERT_EQ(::mkdir(path.constData(), 0700), 0) << std::strerror(errno); break;
-        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << std::strerror(errno); break;
-        }
-        const auto removed = qScopeGuard([&] {
-            ::rmdir(path.constData());
-            ::unlink(path.constData());
-        });
-        struct stat before {};
-        ASSERT_EQ(::lstat(path.constData(), &before), 0);
-        QString socket;
-        {
-            InstanceAt holder(name);
-            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-            EXPECT_EQ(holder.ListenFailure(), QString());
-            EXPECT_EQ(holder.SocketFailure(), QString());
-            socket = NamedInTheLock(name);
-            if (c.roomBeside) {
-                ExpectInAFolderOfItsOwn(socket, name);
-            } else {
-                EXPECT_EQ(QFileInfo(socket).path(), QFileInfo(name).path());
-                EXPECT_TRUE(QFileInfo(socket).fileName().startsWith(QStringLiteral(".t"))) << socket.toStdString();
-            }
-            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-            EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-            QCoreApplication::processEvents();
-            EXPECT_EQ(received.size(), 1);
-        }
-        // Its folder, or its socket beside the name, gone as it ends; this user's file as it stood.
-        EXPECT_FALSE(QFileInfo::exists(c.roomBeside ? QFileInfo(socket).path() : socket));
-        struct stat after {};
-        ASSERT_EQ(::lstat(path.constData(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-    }
-}
-
-// A holder killed as it makes its socket in a folder of its own (this
-// user's file at the socket name), the folder made and the socket not yet
-// bound in it, leaves no folder for good: the next start finds it through
-// the lock file and removes it, and leaves none of its own as it ends.
-TEST(SingleInstance, AFolderOfItsOwnLeftByAHolderKilledAsItMadeItIsRemovedByTheNextStart)
-{
-    const TestSupport::ChildPart& child = TestSupport::ThisChildPart();
-    const auto socketIn = [](const QString& folder) { return folder + u'/' + QFileInfo(folder).fileName(); };
-    if (child.part == 0) {
-        sKilledBesideName = QFile::encodeName(socketIn(child.folder));
-        InstanceAt holder(socketIn(child.folder));
-        holder.Listen();
-        // Not killed: no folder of its own was made.
-        std::_Exit(3);
-    }
-    if (child.part >= 0) return;
-    const QString folder = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const QString name = socketIn(folder);
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const auto ownFolders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
-    {
-        TestSupport::TestChild killed(0, folder);
-        ASSERT_GT(killed.Id(), 0);
-        const int status = killed.Wait();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    }
-    ASSERT_EQ(ownFolders().size(), 1) << "no folder of its own made by the holder killed";
-    const QString left = ownFolders().at(0);
-    {
-        InstanceAt next(name);
-        ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
-        EXPECT_FALSE(ownFolders().contains(left)) << "the folder of the holder killed left";
-        EXPECT_EQ(ownFolders().size(), 1);
-        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
-    }
-    EXPECT_EQ(ownFolders(), QStringList());
-}
-
-// The name a holder killed as it bound its socket was binding it under, as
-// the lock file's second line names it, is removed by the next start only in
-// the folders the holder binds in: the socket name's, or a folder of its own
-// beside that name. A socket of the same form of name elsewhere (the line
-// written by another program, or damaged) is another's, and kept.
-TEST(SingleInstance, ABindingNamedInTheLockIsRemovedOnlyInTheHoldersOwnFolders)
-{
-    const QString folder = UniqueName();
-    const QString other = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_TRUE(QDir().mkdir(other));
-    const auto removed = qScopeGuard([&] {
-        QDir(folder).removeRecursively();
-        QDir(other).removeRecursively();
-    });
-    const QString name = folder + QStringLiteral("/s");
-    struct Case {
-        QString binding;
-        bool removed;
-    };
-    const std::vector<Case> cases = {
-        {folder + QStringLiteral("/.tzz1"), true},
-        {name + QStringLiteral("-abcdef/.tzz1"), true},
-        {other + QStringLiteral("/.tzz1"), false},
-        {other + QStringLiteral("/s-abcdef/.tzz1"), false},
-    };
-    for (const Case& at : cases) {
-        SCOPED_TRACE(at.binding.toStdString());
-        const QString bindingFolder = QFileInfo(at.binding).path();
-        ASSERT_TRUE(QDir().mkpath(bindingFolder));
-        // A socket of this user's that no longer answers: bound, never listening.
-        {
-            const QByteArray path = QFile::encodeName(at.binding);
-            const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ASSERT_GE(stale, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-            std::memcpy(address.sun_path, path.constData(), path.size());
-            const int bound = ::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-            ::close(stale);
-            ASSERT_EQ(bound, 0) << std::strerror(errno);
-        }
-        {
-            QFile lock(name + QStringLiteral(".lock"));
-            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_GT(lock.write(QFile::encodeName(name) + '\n' + QFile::encodeName(at.binding) + '\n'), 0);
-        }
-        {
-            InstanceAt holder(name);
-            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        }
-        EXPECT_EQ(!QFileInfo::exists(at.binding), at.removed);
-        QFile::remove(at.binding);
-        if (bindingFolder != folder && bindingFolder != other) QDir().rmdir(bindingFolder);
-    }
-}
-
-// A holder killed at any step of its start (each call it makes to the
-// system on its folder's files and its lock file: binding under a name of its
-// own, listening, linking, removing, making a folder of its own, naming its
-// socket in the lock file), where its socket goes at its name, or in a folder
-// of its own beside this user's file there, and as it makes its socket again
-// at its name or in a new folder of its own: the next start goes on as the
-// instance and, once it ends, nothing of either is left beside the lock file
-// and this user's own file. The steps are the ones a start makes, counted
-// in a child that is not killed.
-TEST(SingleInstance, NothingOfItsOwnIsLeftByAHolderKilledAtAnyStepOfItsStart)
-{
-    enum Scenario { AtTheName, InAFolderOfItsOwn, MadeAgain, MadeAgainInANewFolder };
-    const char* const scenarios[] = {"its socket at its name", "its socket in a folder of its own",
-                                     "its socket made again at its name", "its socket made again in a new folder"};
-    const auto socketIn = [](const QString& folder) { return folder + u'/' + QFileInfo(folder).fileName(); };
-    const TestSupport::ChildPart& child = TestSupport::ThisChildPart();
-    if (child.part >= 0) {
-        const auto scenario = static_cast<Scenario>(child.part / 1000);
-        const QString name = socketIn(child.folder);
-        sStepsFolder = QFile::encodeName(child.folder);
-        sStepsLock = QFile::encodeName(name + QStringLiteral(".lock"));
-        sKillAtStep = child.part % 1000;
-        Looks looks;
-        InstanceAt holder(name, looks.Counted());
-        const bool again = scenario == MadeAgain || scenario == MadeAgainInANewFolder;
-        sStepsCounted = !again;
-        if (!holder.Listen()) std::_Exit(4);
-        if (again) {
-            // Its socket, or its folder of its own, removed; the steps of its making it again counted.
-            const QString named = NamedInTheLock(name);
-            if (scenario == MadeAgain) QFile::remove(named);
-            if (scenario == MadeAgainInANewFolder) QDir(QFileInfo(named).path()).removeRecursively();
-            sStepsCounted = true;
-            const auto back = [&] {
-                const QString socket = NamedInTheLock(name);
-                return !socket.isEmpty() && QFileInfo::exists(socket) && socket != named;
-            };
-            const auto backAtName = [&] { return Connects(name) && NamedInTheLock(name) == name; };
-            const std::function<bool()> done = scenario == MadeAgain ? std::function<bool()>(backAtName) : back;
-            while (!done() && looks.Now() < 20000) {
-                if (!looks.Advance(50, done)) std::_Exit(5);
-            }
-            if (!done()) std::_Exit(6);
-        }
-        sStepsCounted = false;
-        if (sKillAtStep != 0) std::_Exit(3);
-        QFile calls(child.folder + QStringLiteral(".steps"));
-        if (!calls.open(QIODevice::WriteOnly)) std::_Exit(7);
-        for (const char* kind : sStepKinds) calls.write(QByteArray(kind) + '\n');
-        calls.close();
-        std::_Exit(0);
-    }
-    for (int s = 0; s < int(std::size(scenarios)); ++s) {
-        SCOPED_TRACE(scenarios[s]);
-        const bool ownFile = s == InAFolderOfItsOwn || s == MadeAgainInANewFolder;
-        // A folder of the test's with this user's file at the socket's name where the scenario has one.
-        const auto prepare = [&](QString& folder) {
-            folder = UniqueName();
-            ASSERT_TRUE(QDir().mkdir(folder));
-            if (ownFile) {
-                QFile file(socketIn(folder));
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            }
-        };
-        QString counted;
-        prepare(counted);
-        const auto countedRemoved = qScopeGuard([&counted] { QDir(counted).removeRecursively(); });
-        QStringList steps;
-        {
-            TestSupport::TestChild counting(s * 1000, counted);
-            ASSERT_GT(counting.Id(), 0);
-            const int status = counting.Wait();
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-            QFile calls(counted + QStringLiteral(".steps"));
-            ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
-            steps = QString::fromLatin1(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
-            calls.close();
-            calls.remove();
-        }
-        ASSERT_FALSE(steps.isEmpty()) << "no step counted";
-        for (int k = 1; k <= steps.size(); ++k) {
-            SCOPED_TRACE(testing::Message() << "killed at step " << k << " of " << steps.size() << ", before its "
-                                            << steps.at(k - 1).toStdString());
-            QString folder;
-            prepare(folder);
-            const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-            const QString name = socketIn(folder);
-            {
-                TestSupport::TestChild killed(s * 1000 + k, folder);
-                ASSERT_GT(killed.Id(), 0);
-                const int status = killed.Wait();
-                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-            }
-            {
-                InstanceAt next(name);
-                ASSERT_TRUE(next.Listen()) << next.ListenFailure().toStdString();
-                EXPECT_EQ(next.SocketFailure(), QString());
-                ExpectHandedOverTo(next, name);
-            }
-            QStringList kept{QFileInfo(name).fileName() + QStringLiteral(".lock")};
-            if (ownFile) kept << QFileInfo(name).fileName();
-            kept.sort();
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                             QDir::Name),
-                      kept);
-        }
-    }
-}
-
-// A runtime folder removed as rm -rf removes it, for longer than any bound
-// (its files going one by one over seconds of the holder's clock, its
-// socket first): the holder makes no socket in it while it is emptied,
-// with a watch of the folder or without, or with one that gives no event
-// (a removal behind a network or FUSE mount), so the folder goes; it makes
-// the socket once the folder is made again, and a later launch hands it its
-// documents.
-TEST(SingleInstance, TheHolderMakesNoSocketInAFolderBeingEmptiedHoweverLongThatTakes)
-{
-    const struct {
-        const char* what;
-        int addError;       // refusing watches of the folders (none: the system answers)
-        bool muted = false; // the watches give no event
-    } cases[] = {
-        {"watched", 0},
-        {"no watch of its folder", ENOSPC},
-        {"watched, no event", 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Platform::RefuseFileWatches(0, c.addError);
-        sWatchesSilent = c.muted;
-        const auto answer = qScopeGuard([] {
-            Platform::RefuseFileWatches(0, 0);
-            sWatchesSilent = false;
-        });
-        const QString outer = UniqueName();
-        const QString runtime = outer + QStringLiteral("/runtime");
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        const auto removed = qScopeGuard([&outer] { QDir(outer).removeRecursively(); });
-        // Removed a step of the clock apart, for twice the bound the holder once kept.
-        constexpr int step = 50;
-        constexpr int files = 2 * 2000 / step;
-        for (int i = 0; i < files; ++i) {
-            QFile file(runtime + QStringLiteral("/f%1").arg(i));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-        const QString name = runtime + u'/' + QFileInfo(outer).fileName();
-        Looks looks;
-        SingleInstance::Options options = looks.Counted();
-        options.keepCheckMs = c.addError == 0 ? 600000 : 50;
-        options.watchedCheckMs = c.muted ? 50 : 600000;
-        SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
-        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        ASSERT_TRUE(QFile::remove(name));
-        ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
-        for (int i = 0; i < files; ++i) {
-            ASSERT_FALSE(QFileInfo::exists(name)) << "made again " << looks.Now() << " ms into the removal";
-            ASSERT_TRUE(QFile::remove(runtime + QStringLiteral("/f%1").arg(i)));
-            ASSERT_TRUE(looks.Advance(step));
-        }
-        ASSERT_EQ(::rmdir(QFile::encodeName(runtime).constData()), 0) << std::strerror(errno);
-        ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
-        while (!Connects(name) && looks.Now() < 60000) ASSERT_TRUE(looks.Advance(step));
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(received.size(), 1);
-        EXPECT_EQ(ListeningSocketsUnder(outer), 1);
-    }
-}
-
-// Files made beside a socket that was removed (a shared temporary folder's,
-// busy at every step of the clock) are no removals: where the watch tells of
-// them, the socket is back a settling after its removal, not after the
-// folder has gone quiet.
-TEST(SingleInstance, FilesMadeBesideItDoNotPutOffTheSocketMadeAgain)
-{
-    const QString folder = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const QString name = folder + u'/' + QFileInfo(folder).fileName();
-    Looks looks;
-    SingleInstance::Options options = looks.Counted();
-    options.keepCheckMs = 600000;
-    options.watchedCheckMs = 600000;
-    SingleInstance holder(name, UniqueName() + QStringLiteral(".lock"), options);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    ASSERT_TRUE(QFile::remove(name));
-    ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
-    constexpr int step = 50;
-    constexpr int made = 4 * SingleInstance::SettleMs / step;
-    int i = 0;
-    for (; i < made && !Connects(name); ++i) {
-        QFile file(folder + QStringLiteral("/f%1").arg(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        ASSERT_TRUE(looks.Advance(step));
-    }
-    EXPECT_LT(i, made) << "no socket while files were made beside it, " << looks.Now() << " ms";
-    EXPECT_TRUE(Connects(name));
-}
-
-// What another program does in the socket's folder at each step of the
-// holder's clock, with files of its own: its kinds, each a name made and
-// removed (one made since the socket went, or one that stood as it went),
-// moved in and out, a folder made and removed, or all of these at once.
-enum class Busy { NewFiles, SameName, Moved, Folders, All };
-constexpr const char* kBusyKinds[] = {"new files made and removed", "a file that stood made and removed again",
-                                      "files moved in and out", "folders made and removed", "all of these"};
-// The holder's watches of the folder: events, none to be had, or none
-// given (a change behind a network or FUSE mount).
-enum class Watches { Events, None, Silent };
-constexpr const char* kWatchKinds[] = {"watched", "no watch of the folder", "watched, no event"};
-
-// The socket removed from a folder another program keeps busy at every step
-// of the holder's clock is back within a bound of that clock (a settling and
-// a step, and one more settling where a name that stood as it went was
-// removed): failures as text, empty where it holds. The socket name is a
-// path, or a name in the temporary folder.
-QString SocketBackBesideABusyFolder(const QString& name, const QString& lockFile, Busy busy, Watches watches)
-{
-    const QString socket = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + u'/' + name;
-    const QString folder = QFileInfo(socket).path();
-    // The other program's own folder, files moved in from and out to.
-    const QString outside = lockFile + QStringLiteral(".outside");
-    if (!QDir().mkpath(outside)) return QStringLiteral("no folder outside");
-    const auto removed = qScopeGuard([&] {
-        QDir(outside).removeRecursively();
-        for (const QString& left : QDir(folder).entryList({QStringLiteral("busy-*")},
-                                                          QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            QFileInfo(folder + u'/' + left).isDir() ? QDir(folder + u'/' + left).removeRecursively()
-                                                    : QFile::remove(folder + u'/' + left);
-        }
-    });
-    // The name that stood as the socket went.
-    const QByteArray standing = QFile::encodeName(folder + QStringLiteral("/busy-standing"));
-    if (busy == Busy::SameName || busy == Busy::All) {
-        const int made = ::open(standing.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (made < 0 || ::close(made) != 0) return QStringLiteral("standing file: ") + std::strerror(errno);
-    }
-    Platform::RefuseFileWatches(0, watches == Watches::None ? ENOSPC : 0);
-    sWatchesSilent = watches == Watches::Silent;
-    const auto answer = qScopeGuard([] {
-        Platform::RefuseFileWatches(0, 0);
-        sWatchesSilent = false;
-    });
-    Looks looks;
-    SingleInstance::Options options = looks.Counted();
-    options.keepCheckMs = watches == Watches::None ? 50 : 600000;
-    options.watchedCheckMs = watches == Watches::Silent ? 50 : 600000;
-    SingleInstance holder(name, lockFile, options);
-    if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
-    if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
-    if (!looks.LookedAgain()) return QStringLiteral("the socket removed not seen");
-    const auto path = [&folder](const QString& file) { return QFile::encodeName(folder + u'/' + file); };
-    const auto outsidePath = [&outside](int i) {
-        return QFile::encodeName(outside + QStringLiteral("/busy-%1").arg(i));
-    };
-    // Each step makes its names and removes the step's before.
-    const auto step = [&](int i) -> QString {
-        const auto made = [](const QByteArray& file) {
-            const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            return descriptor >= 0 && ::close(descriptor) == 0;
-        };
-        const bool all = busy == Busy::All;
-        if (busy == Busy::NewFiles || all) {
-            if (!made(path(QStringLiteral("busy-file-%1").arg(i))) ||
-                (i > 0 && ::unlink(path(QStringLiteral("busy-file-%1").arg(i - 1)).constData()) != 0)) {
-                return QStringLiteral("new file: ") + std::strerror(errno);
-            }
-        }
-        if (busy == Busy::SameName || all) {
-            if (::unlink(standing.constData()) != 0 || !made(standing)) {
-                return QStringLiteral("same name: ") + std::strerror(errno);
-            }
-        }
-        if (busy == Busy::Moved || all) {
-            if (!made(outsidePath(i)) ||
-                ::rename(outsidePath(i).constData(), path(QStringLiteral("busy-moved-%1").arg(i)).constData()) != 0 ||
-                (i > 0 && ::rename(path(QStringLiteral("busy-moved-%1").arg(i - 1)).constData(),
-                                   outsidePath(i - 1).constData()) != 0)) {
-                return QStringLiteral("moved: ") + std::strerror(errno);
-            }
-        }
-        if (busy == Busy::Folders || all) {
-            if (::mkdir(path(QStringLiteral("busy-folder-%1").arg(i)).constData(), 0700) != 0 ||
-                (i > 0 && ::rmdir(path(QStringLiteral("busy-folder-%1").arg(i - 1)).constData()) != 0)) {
-                return QStringLiteral("folder: ") + std::strerror(errno);
-            }
-        }
-        return {};
-    };
-    constexpr int stepMs = 50;
-    const qint64 removedAt = looks.Now();
-    const qint64 bound = 2 * SingleInstance::SettleMs + stepMs;
-    const auto back = [&socket] { return Connects(socket); };
-    for (int i = 0; !back(); ++i) {
-        if (looks.Now() - removedAt > 4 * bound) {
-            return QStringLiteral("not back %1 ms after its removal, the folder busy at every step").arg(looks.Now());
-        }
-        if (const QString failed = step(i); !failed.isEmpty()) return failed;
-        if (!looks.Advance(stepMs, back)) return QStringLiteral("no look at %1 ms").arg(looks.Now());
-    }
-    if (looks.Now() - removedAt > bound) {
-        return QStringLiteral("back %1 ms after its removal, past %2").arg(looks.Now() - removedAt).arg(bound);
-    }
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    if (!SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")})) return QStringLiteral("not handed over");
-    QCoreApplication::processEvents();
-    return received.size() == 1 ? QString() : QStringLiteral("%1 messages received").arg(received.size());
-}
-
-// A socket removed from a folder another program keeps busy with files of
-// its own (made and removed, moved in and out, folders made and removed, a
-// name that stood made again), at every step of the holder's clock, is back
-// within a bound of that clock whatever the holder's watch of the folder
-// gives: in a runtime folder, and in the temporary folder without one.
-TEST(SingleInstance, ASocketRemovedFromABusyFolderIsBackWithinABound)
-{
-    int index = 0;
-    // The temporary folder's first: a process run for one of them ends there.
-    for (const bool runtime : {false, true}) {
-        for (int b = 0; b < int(std::size(kBusyKinds)); ++b) {
-            for (int w = 0; w < int(std::size(kWatchKinds)); ++w) {
-                SCOPED_TRACE(testing::Message() << kBusyKinds[b] << ", " << kWatchKinds[w]
-                                                << (runtime ? ", a runtime folder" : ", the temporary folder"));
-                const auto busy = static_cast<Busy>(b);
-                const auto watches = static_cast<Watches>(w);
-                if (runtime) {
-                    const QString folder = UniqueName();
-                    ASSERT_TRUE(QDir().mkdir(folder));
-                    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-                    EXPECT_EQ(SocketBackBesideABusyFolder(folder + u'/' + QFileInfo(folder).fileName(),
-                                                          UniqueName() + QStringLiteral(".lock"), busy, watches),
-                              QString());
-                    continue;
-                }
-                TestSupport::InFreshProcess(
-                    [busy, watches]() -> QString {
-                        qunsetenv("XDG_RUNTIME_DIR");
-                        const QString settings = QDir::tempPath() + QStringLiteral("/settings");
-                        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
-                        return SocketBackBesideABusyFolder(QStringLiteral("tessaly-%1").arg(::getpid()),
-                                                           settings + QStringLiteral("/Instance.lock"), busy, watches);
-                    },
-                    index++);
-            }
-        }
-    }
-}
-
-// A socket removed as its folder cannot be read (the holder out of
-// descriptors that moment), the folder then busy with another program's
-// files made and removed at every step: the socket is back within a bound
-// once the folder can be read again, and a launch hands it its documents.
-TEST(SingleInstance, ASocketRemovedAsItsFolderCannotBeReadIsBackWithinABoundBesideABusyFolder)
-{
-    const char* const watchKinds[] = {"watched", "no watch to be had", "its watch silent"};
-    for (const Watches watches : {Watches::Events, Watches::None, Watches::Silent}) {
-        SCOPED_TRACE(watchKinds[static_cast<int>(watches)]);
-        const QString folder = UniqueName();
-        ASSERT_TRUE(QDir().mkdir(folder));
-        Platform::RefuseFileWatches(0, watches == Watches::None ? ENOSPC : 0);
-        sWatchesSilent = watches == Watches::Silent;
-        const auto removed = qScopeGuard([&folder] {
-            sFoldersUnread = false;
-            Platform::RefuseFileWatches(0, 0);
-            sWatchesSilent = false;
-            QDir(folder).removeRecursively();
-            QFile::remove(folder + QStringLiteral(".lock"));
-        });
-        const QString socket = folder + QStringLiteral("/s");
-        Looks looks;
-        SingleInstance::Options options = looks.Counted();
-        options.keepCheckMs = watches == Watches::None ? 50 : 600000;
-        options.watchedCheckMs = watches == Watches::Silent ? 50 : 600000;
-        SingleInstance holder(socket, folder + QStringLiteral(".lock"), options);
-        ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-        sFoldersUnread = true;
-        ASSERT_TRUE(QFile::remove(socket));
-        ASSERT_TRUE(looks.LookedAgain()) << "the socket removed not seen";
-        sFoldersUnread = false;
-        constexpr int stepMs = 50;
-        const qint64 removedAt = looks.Now();
-        const qint64 bound = 2 * SingleInstance::SettleMs + 2 * stepMs;
-        const auto back = [&socket] { return Connects(socket); };
-        const auto busy = [&folder](int i) { return QFile::encodeName(folder + QStringLiteral("/busy-%1").arg(i)); };
-        for (int i = 0; !back() && looks.Now() - removedAt <= 4 * bound; ++i) {
-            const int made = ::open(busy(i).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            ASSERT_GE(made, 0) << std::strerror(errno);
-            ::close(made);
-            ASSERT_EQ(::unlink(busy(i).constData()), 0) << std::strerror(errno);
-            ASSERT_TRUE(looks.Advance(stepMs, back)) << "no look at " << looks.Now() << " ms";
-        }
-        if (!back()) {
-            ADD_FAILURE() << "not back " << looks.Now() - removedAt << " ms after its removal";
-            continue;
-        }
-        EXPECT_LE(looks.Now() - removedAt, bound);
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        ASSERT_TRUE(SendFromAnotherThread(socket, {QStringLiteral("/tmp/a.eps")}));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(received.size(), 1);
-    }
-}
-
-// A holder on a clock of the test's, its socket in a runtime folder of the
-// test's own below another, both removed with the object; its folders
-// looked at only as their watch tells.
-struct RuntimeHolder {
-    RuntimeHolder()
-    {
-        QDir().mkpath(runtime);
-        SingleInstance::Options options = looks.Counted();
-        options.watchedCheckMs = 600000;
-        holder = std::make_unique<SingleInstance>(name, outer + QStringLiteral(".lock"), options);
-    }
-    ~RuntimeHolder()
-    {
-        holder.reset();
-        QDir(outer).removeRecursively();
-        QFile::remove(outer + QStringLiteral(".lock"));
-    }
-    RuntimeHolder(const RuntimeHolder&) = delete;
-    RuntimeHolder& operator=(const RuntimeHolder&) = delete;
-
-    const QString outer = UniqueName();
-    const QString runtime = outer + QStringLiteral("/runtime");
-    const QString name = runtime + u'/' + QFileInfo(outer).fileName();
-    Looks looks;
-    std::unique_ptr<SingleInstance> holder;
-};
-
-// Every launch that reached the holder's socket is answered, whatever
-// becomes of the socket while it waits in its queue: launches queued behind
-// a held holder (as behind a stopped one) while the socket is removed, or
-// its folder removed as rm -rf removes it, moved away, or removed and made
-// again at once, the socket then made again; and launches started together
-// while the folder is removed and made again, over and over. The oracle is
-// each launch's own connection: one that connected is answered, its
-// documents received once.
-TEST(SingleInstance, EveryLaunchThatReachedTheSocketIsAnsweredWhateverBecomesOfIt)
-{
-    enum class Taken { Socket, Folder, FolderMoved, FolderMadeAtOnce };
-    const char* const takenKinds[] = {"the socket removed", "its folder removed as rm -rf does, then made again",
-                                      "its folder moved away, then made again",
-                                      "its folder removed and made again at once"};
-    // A launch on a thread of its own: whether it connected, and whether it was answered.
-    struct Sent {
-        bool connected = false;
-        bool answered = false;
-    };
-    std::atomic<int> connecting{0};
-    const auto launch = [&connecting](const QString& socket, const QString& document) {
-        QLocalSocket connection;
-        connection.connectToServer(socket);
-        Sent sent;
-        sent.connected = connection.waitForConnected(30000);
-        ++connecting;
-        if (!sent.connected) return sent;
-        connection.write(Framed({document}));
-        sent.answered =
-            connection.waitForBytesWritten(30000) && connection.waitForReadyRead(30000) && connection.read(1) == "1";
-        return sent;
-    };
-    for (int t = 0; t < int(std::size(takenKinds)); ++t) {
-        for (const int launches : {3, 20}) {
-            SCOPED_TRACE(testing::Message() << takenKinds[t] << ", " << launches << " launches queued");
-            const auto taken = static_cast<Taken>(t);
-            RuntimeHolder at;
-            const QString& outer = at.outer;
-            const QString& runtime = at.runtime;
-            const QString& name = at.name;
-            Looks& looks = at.looks;
-            SingleInstance& holder = *at.holder;
-            ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-            QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-            holder.Hold();
-            std::vector<std::future<Sent>> sent;
-            connecting = 0;
-            for (int i = 0; i < launches; ++i) {
-                sent.push_back(
-                    std::async(std::launch::async, launch, name, QStringLiteral("/tmp/queued %1.eps").arg(i)));
-            }
-            // Each connected, waiting in the socket's queue.
-            ASSERT_TRUE(AppTest::RunUntil([&] { return connecting == launches; }));
-            ASSERT_GE(ListeningSocketsUnder(runtime, false), launches);
-            switch (taken) {
-            case Taken::Socket: ASSERT_TRUE(QFile::remove(name)); break;
-            case Taken::Folder:
-            case Taken::FolderMadeAtOnce: {
-                const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
-                ASSERT_EQ(error, 0) << std::strerror(error);
-                break;
-            }
-            case Taken::FolderMoved: {
-                const QString gone = outer + QStringLiteral("/gone");
-                ASSERT_EQ(::rename(QFile::encodeName(runtime).constData(), QFile::encodeName(gone).constData()), 0);
-                ASSERT_TRUE(QDir(gone).removeRecursively());
-                break;
-            }
-            }
-            if (taken == Taken::Folder || taken == Taken::FolderMoved) {
-                ASSERT_TRUE(looks.LookedAgain()) << "the folder gone not seen";
-            }
-            if (!QFileInfo(runtime).isDir()) {
-                ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
-            }
-            // Made again while the launches wait.
-            const auto made = [&name] { return Connects(name); };
-            while (!made() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, made));
-            ASSERT_TRUE(made()) << "the socket not made again";
-            holder.Release();
-            std::vector<QString> documents;
-            for (int i = 0; i < launches; ++i) {
-                const std::future<Sent>& one = sent[i];
-                while (one.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-                    QCoreApplication::processEvents();
-                }
-            }
-            for (int i = 0; i < launches; ++i) {
-                const Sent one = sent[i].get();
-                EXPECT_TRUE(one.connected) << "launch " << i;
-                EXPECT_TRUE(one.answered) << "launch " << i << " queued not answered";
-                documents.push_back(QStringLiteral("/tmp/queued %1.eps").arg(i));
-            }
-            QCoreApplication::sendPostedEvents();
-            std::vector<QString> got;
-            for (const QList<QVariant>& message : received) got.push_back(message.at(0).toStringList().value(0));
-            std::sort(got.begin(), got.end());
-            std::sort(documents.begin(), documents.end());
-            EXPECT_EQ(got, documents);
-        }
-    }
-
-    // Launches started together, while the folder is removed and made again.
-    constexpr int rounds = 6;
-    constexpr int launches = 20;
-    RuntimeHolder at;
-    const QString& runtime = at.runtime;
-    const QString& name = at.name;
-    Looks& looks = at.looks;
-    SingleInstance& holder = *at.holder;
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    int connected = 0;
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        std::latch start(launches + 1);
-        std::vector<std::future<Sent>> sent;
-        for (int i = 0; i < launches; ++i) {
-            sent.push_back(std::async(std::launch::async, [&, i] {
-                start.arrive_and_wait();
-                return launch(name, QStringLiteral("/tmp/round %1 launch %2.eps").arg(round).arg(i));
-            }));
-        }
-        start.arrive_and_wait();
-        const int error = RemoveAsRmDoes(runtime, QFileInfo(name).fileName());
-        ASSERT_EQ(error, 0) << std::strerror(error);
-        ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
-        const auto made = [&name] { return Connects(name); };
-        while (!made() && looks.Now() < 20000 * (round + 1)) {
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(looks.Advance(50, made));
-        }
-        for (int i = 0; i < launches; ++i) {
-            while (sent[i].wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-                QCoreApplication::processEvents();
-            }
-            const Sent one = sent[i].get();
-            connected += one.connected;
-            EXPECT_TRUE(!one.connected || one.answered) << "launch " << i << " reached the socket, not answered";
-        }
-    }
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(received.size(), connected);
-}
-
-// A socket removed again and again while the holder is held (its launches
-// wait, no queue is emptied) is made again each time, and the sockets let go
-// are at most two beside it: past them the oldest goes with its queue, so
-// that a prompt left up beside a folder another program keeps emptying
-// holds no more descriptors than that. Released, the ones let go are closed.
-TEST(SingleInstance, ASocketRemovedAgainAndAgainWhileTheHolderIsHeldKeepsAtMostTwoLetGo)
-{
-    RuntimeHolder at;
-    const QString& runtime = at.runtime;
-    const QString& name = at.name;
-    Looks& looks = at.looks;
-    SingleInstance& holder = *at.holder;
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    holder.Hold();
-    const auto made = [&name] { return Connects(name); };
-    for (int removal = 1; removal <= 6; ++removal) {
-        SCOPED_TRACE(testing::Message() << "removal " << removal);
-        ASSERT_TRUE(QFile::remove(name));
-        const qint64 until = looks.Now() + 20000;
-        while (!made() && looks.Now() < until) ASSERT_TRUE(looks.Advance(50, made));
-        ASSERT_TRUE(made()) << "the socket not made again";
-        EXPECT_LE(ListeningSocketsUnder(runtime), 3);
-    }
-    holder.Release();
-    EXPECT_TRUE(AppTest::RunUntil([&] { return ListeningSocketsUnder(runtime) == 1; }))
-        << ListeningSocketsUnder(runtime) << " listening";
-}
-
-// Another program of this user's listening at the socket's name, which
-// never answers as an instance does (its queue free, full, or taking each
-// connection and ending it), before the start or put in the place of the
-// holder's socket after it: a start holding the lock goes on as the
-// instance, its socket in a folder of its own that the lock file names, and
-// a later launch hands it its documents; the other program is sent nothing.
-TEST(SingleInstance, AStartHoldingTheLockPassesOverAnotherProgramListeningAtItsName)
-{
-    enum class Stranger { Listening, QueueFull, Ending };
-    const char* const kinds[] = {"listening", "listening, its queue full", "taking each connection and ending it"};
-    // One case, ended by its own failure alone.
-    const auto passedOver = [](Stranger stranger, bool after) {
-        const QString folder = UniqueName();
-        ASSERT_TRUE(QDir().mkdir(folder));
-        const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-        const QString name = folder + u'/' + QFileInfo(folder).fileName();
-        const QString beside = folder + QStringLiteral("/stranger");
-        std::optional<ListeningSocket> other;
-        std::vector<int> filling;
-        const auto closeFilling = qScopeGuard([&filling] {
-            for (const int descriptor : filling) ::close(descriptor);
-        });
-        // Every byte the other program was sent, read from each connection it was given.
-        const auto sentToIt = [&]() -> qsizetype {
-            qsizetype bytes = 0;
-            for (;;) {
-                pollfd waiting{other->Descriptor(), POLLIN, 0};
-                if (::poll(&waiting, 1, 0) != 1) return bytes;
-                const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (accepted < 0) return bytes;
-                char buffer[4096];
-                for (ssize_t n = 0; (n = ::recv(accepted, buffer, sizeof buffer, 0)) > 0;) bytes += n;
-                ::close(accepted);
-            }
-        };
-        const auto place = [&](const QString& at) {
-            other.emplace(beside);
-            if (stranger == Stranger::QueueFull) {
-                // Filled until the system refuses a connection for now.
-                sockaddr_un address{};
-                address.sun_family = AF_UNIX;
-                const QByteArray path = QFile::encodeName(beside);
-                std::copy_n(path.constData(), path.size(), address.sun_path);
-                for (int i = 0; i < 64; ++i) {
-                    const int one = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-                    ASSERT_GE(one, 0);
-                    filling.push_back(one);
-                    if (::connect(one, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
-                }
-            }
-            ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at).constData()), 0);
-        };
-        // Takes each connection, reads what has come, and ends it, on a
-        // thread of its own, until told through the pipe.
-        std::atomic<qsizetype> endedBytes{0};
-        int stop[2] = {-1, -1};
-        ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
-        std::thread ender;
-        const auto ended = qScopeGuard([&] {
-            if (stop[1] >= 0) ::close(std::exchange(stop[1], -1));
-            if (ender.joinable()) ender.join();
-            ::close(stop[0]);
-        });
-        const auto startEnding = [&] {
-            if (stranger != Stranger::Ending) return;
-            ender = std::thread([&] {
-                for (;;) {
-                    pollfd waiting[] = {{other->Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
-                    if (::poll(waiting, 2, -1) < 1 || waiting[1].revents) return;
-                    const int accepted = ::accept4(other->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-                    char buffer[4096];
-                    const ssize_t n = accepted >= 0 ? ::recv(accepted, buffer, sizeof buffer, MSG_DONTWAIT) : 0;
-                    endedBytes += std::max<ssize_t>(n, 0);
-                    ::close(accepted);
-                }
-            });
-        };
-        Looks looks;
-        SingleInstance::Options options = looks.Counted();
-        options.watchedCheckMs = 600000;
-        if (!after) {
-            place(name);
-            startEnding();
-        }
-        InstanceAt holder(name, options);
-        ASSERT_TRUE(holder.Listen()) << "the start refused, its lock held: " << holder.ListenFailure().toStdString();
-        EXPECT_EQ(holder.ListenFailure(), QString());
-        if (after) {
-            place(name);
-            startEnding();
-            const auto named = [&] {
-                const QString socket = NamedInTheLock(name);
-                return !socket.isEmpty() && socket != name && Connects(socket);
-            };
-            while (!named() && looks.Now() < 20000) ASSERT_TRUE(looks.Advance(50, named));
-        }
-        ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
-        QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-        InstanceAt launch(name);
-        EXPECT_TRUE(HandsOver(launch)) << launch.SendFailure().toStdString();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(received.size(), 1);
-        ::close(std::exchange(stop[1], -1));
-        if (ender.joinable()) ender.join();
-        for (const int descriptor : filling) ::close(descriptor);
-        filling.clear();
-        EXPECT_EQ(sentToIt() + endedBytes, 0) << "bytes sent to the other program";
-        // The other program's socket kept.
-        struct stat status {};
-        EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
-        EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    };
-    for (int k = 0; k < int(std::size(kinds)); ++k) {
-        for (const bool after : {false, true}) {
-            SCOPED_TRACE(testing::Message() << kinds[k] << (after ? ", put in the place of the holder's" : ", before"));
-            passedOver(static_cast<Stranger>(k), after);
-        }
-    }
-}
-
-// Whatever the length of its path, a socket the holder makes is one a
-// later launch reaches and hands its documents to; a name whose path no
-// launch could reach is refused as no socket's path, and said so.
-TEST(SingleInstance, ASocketTheHolderMakesIsReachedByALaunchWhateverTheLengthOfItsPath)
-{
-    const QString folder = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const qsizetype most = static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) - 1;
-    for (qsizetype bytes = most - 6; bytes <= most + 2; ++bytes) {
-        SCOPED_TRACE(testing::Message() << "a path of " << bytes << " bytes");
-        const qsizetype file = bytes - QFile::encodeName(folder).size() - 1;
-        ASSERT_GT(file, 8);
-        const QString name = folder + u'/' + QString(file, u'i');
-        SingleInstance holder(name, folder + QStringLiteral("/lock-%1").arg(bytes), SingleInstance::Options());
-        if (!holder.Listen()) {
-            EXPECT_EQ(
-                holder.ListenFailure(),
-                QStringLiteral("Tessaly cannot make its instance socket %1: its path is too long for a socket. It "
-                               "makes it in the runtime folder %2 (XDG_RUNTIME_DIR).")
-                    .arg(Platform::NameInMessage(name), Platform::NameInMessage(folder)));
-            continue;
-        }
-        ExpectHandedOverTo(holder, name);
-    }
-}
-
-// A holder that has no descriptor to ask a socket standing at its path
-// whether it listens (its descriptors used up) removes nothing: the live
-// socket of this user's put in place of its own stays. Once descriptors can
-// be had again, it makes its socket in a folder of its own beside it, and a
-// later launch hands it its documents.
-TEST(SingleInstance, AHolderWithoutDescriptorsRemovesNoSocketItCannotAsk)
-{
-    const QString folder = UniqueName();
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
-    const QString name = folder + u'/' + QFileInfo(folder).fileName();
-    Looks looks;
-    SingleInstance::Options options = looks.Counted();
-    options.watchedCheckMs = 600000;
-    InstanceAt holder(name, options);
-    ASSERT_TRUE(holder.Listen()) << holder.ListenFailure().toStdString();
-    // Made beside it, then moved onto its socket once no socket can be had.
-    const QString other = folder + QStringLiteral("/other");
-    const ListeningSocket live(other);
-    struct stat made {};
-    ASSERT_EQ(::lstat(QFile::encodeName(other).constData(), &made), 0);
-    sSocketsRefused = true;
-    const auto given = qScopeGuard([] { sSocketsRefused = false; });
-    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0)
-        << std::strerror(errno);
-    ASSERT_TRUE(looks.LookedAgain()) << "the socket replaced not seen";
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs));
-    struct stat standing {};
-    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &standing), 0) << "the live socket removed";
-    EXPECT_EQ(standing.st_ino, made.st_ino);
-    sSocketsRefused = false;
-    const auto named = [&] {
-        const QString socket = NamedInTheLock(name);
-        return !socket.isEmpty() && socket != name && Connects(socket);
-    };
-    while (!named() && looks.Now() < 40000) ASSERT_TRUE(looks.Advance(SingleInstance::SettleMs, named));
-    ASSERT_TRUE(named()) << "the socket not made again once sockets could be had";
-    ExpectInAFolderOfItsOwn(NamedInTheLock(name), name);
-    QSignalSpy received(&holder, &SingleInstance::DocumentsReceived);
-    EXPECT_TRUE(SendFromAnotherThread(name, {QStringLiteral("/tmp/a.eps")}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(received.size(), 1);
-}
-
-// Without a runtime folder the socket lies in the shared temporary folder,
-// where any process makes and removes files: only changes to the holder's
-// own names have it look at its socket. A thousand files of other names
-// made and removed there bring no look; its socket removed there brings it
-// back.
-TEST(SingleInstance, ChangesOfOtherNamesInTheTemporaryFolderDoNotWakeTheHolder)
-{
-    TestSupport::InFreshProcess([]() -> QString {
-        qunsetenv("XDG_RUNTIME_DIR");
-        const QString temporary = QDir::tempPath();
-        const QString name = QStringLiteral("tessaly-%1").arg(::getpid());
-        const QString settings = temporary + QStringLiteral("/settings");
-        if (!QDir().mkpath(settings)) return QStringLiteral("no settings folder");
-        std::atomic<int> looks{0};
-        SingleInstance::Options options;
-        options.watchedCheckMs = 600000;
-        options.looked = [&looks] { ++looks; };
-        SingleInstance holder(name, settings + QStringLiteral("/Instance.lock"), options);
-        if (!holder.Listen()) return QStringLiteral("listen: ") + holder.ListenFailure();
-        const QString socket = temporary + u'/' + name;
-        if (!QFileInfo::exists(socket)) return QStringLiteral("no socket in the temporary folder");
-        const int before = looks;
-        for (int i = 0; i < 1000; ++i) {
-            const QByteArray other = QFile::encodeName(temporary + QStringLiteral("/other-%1").arg(i));
-            const int made = ::open(other.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            if (made < 0 || ::close(made) != 0 || ::unlink(other.constData()) != 0) {
-                return QStringLiteral("other file: ") + std::strerror(errno);
-            }
-        }
-        // Seen after every change before it.
-        if (!QFile::remove(socket)) return QStringLiteral("socket not removed");
-        QFileSystemWatcher watcher({temporary});
-        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-        const QDeadlineTimer deadline(20000);
-        while (!Connects(socket) && !deadline.hasExpired()) {
-            changed.wait(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
-        }
-        if (!Connects(socket)) return QStringLiteral("the socket not made again");
-        // The socket's removal, its settling, and its making again.
-        if (const int taken = looks - before; taken > 20) {
-            return QStringLiteral("%1 looks for 2,000 changes of other names and the socket's removal").arg(taken);
-        }
-        return {};
-    });
-}
 
 TEST(Process, RefusingTheLicenceOnAFreshProfileEndsWithExitCodeZero)
 {
@@ -3667,109 +1681,17 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
-// In a shared temporary folder (no runtime folder), another user listening
-// at the instance's name and holding files and links at the names beside it
-// that the next 3,000 process ids give keeps no start from being the
-// instance: it listens in a folder of its own, a later launch hands it its
-// document, and it quits with 0, its socket and folder gone.
-TEST(Process, AnotherUsersFilesAtTheInstancesNamesKeepNoStartFromBeingTheInstance)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "files of another user's are made by root";
-    AppTest::TemporaryProfile profile;
-    AppTest::StoreAgreedProfile();
-    const QString temporary = profile.Path() + QStringLiteral("/tmp");
-    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0700), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 01777), 0);
-    const QString name = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
-    const ListeningSocket others(name);
-    ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
-    QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
-    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
-    const qint64 lastPid = last.readAll().trimmed().toLongLong();
-    QStringList othersFiles{QFileInfo(name).fileName()};
-    for (qint64 pid = lastPid + 1; pid <= lastPid + 3000; ++pid) {
-        const QString path = name + u'-' + QString::number(pid, 36);
-        const QByteArray bytes = QFile::encodeName(path);
-        if (pid % 2 == 0) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        } else {
-            ASSERT_EQ(::symlink("/nowhere", bytes.constData()), 0);
-        }
-        ASSERT_EQ(::lchown(bytes.constData(), 65534, 65534), 0);
-        othersFiles << QFileInfo(path).fileName();
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const auto start = [&environment](const QStringList& arguments) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->start(QString::fromUtf8(TESSALY_EXECUTABLE), arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
-        return process;
-    };
-    auto first = start({});
-    {
-        // Its socket beside the other user's, as the system lists them; that signals nothing.
-        QTimer tick;
-        tick.start(5);
-        ASSERT_TRUE(AppTest::RunUntil(
-            [&] { return ListeningSocketsUnder(temporary) == 2 || first->state() == QProcess::NotRunning; }));
-    }
-    ASSERT_EQ(first->state(), QProcess::Running)
-        << "exit " << first->exitCode() << ": " << first->readAllStandardError().toStdString();
-
-    QTemporaryDir documents;
-    const QString eps = documents.filePath(QStringLiteral("other.eps"));
-    QFile file(eps);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n");
-    file.close();
-    auto second = start({eps});
-    ASSERT_TRUE(second->waitForFinished(20000));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
-    EXPECT_EQ(first->state(), QProcess::Running);
-    pollfd waiting{others.Descriptor(), POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "the other user's listener called";
-
-    first->terminate();
-    ASSERT_TRUE(first->waitForFinished(20000));
-    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first->exitCode(), 0);
-    // Of the instance's names (Qt's own runtime folder aside).
-    QStringList left = QDir(temporary).entryList({QFileInfo(name).fileName() + u'*', QStringLiteral(".t*")},
-                                                 QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString& theirs : othersFiles) left.removeOne(theirs);
-    EXPECT_EQ(left, QStringList());
-}
-
-// The test as the first instance, listening in the profile's runtime folder,
-// where a launch with that profile looks for it.
+// The test as the first instance of the profile, where a launch with that
+// profile looks for it.
 struct Listener {
     std::unique_ptr<SingleInstance> instance;
     bool listening = false;
 };
 Listener ListeningFirst(const AppTest::TemporaryProfile& profile)
 {
-    // Made as a launch makes it, so that the socket is never put elsewhere.
-    const QString folder = profile.Path() + QStringLiteral("/runtime");
-    EXPECT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
-                                                    SingleInstance::Options())};
+    Q_UNUSED(profile);
+    Listener first{std::make_unique<SingleInstance>(SingleInstance::DefaultLockFile(), SingleInstance::Options())};
     first.listening = first.instance->Listen();
-    if (runtime.isNull()) {
-        qunsetenv("XDG_RUNTIME_DIR");
-    } else {
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
     return first;
 }
 
@@ -3781,7 +1703,7 @@ TEST(Process, ADocumentNamedWithALeadingByteOrderMarkIsHandedOnAsNamed)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("doc.eps");
@@ -3805,7 +1727,7 @@ TEST(Process, ADocumentNameThatIsNotUTF8IsRefusedAndNoLookAlikeOpened)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QByteArray folder = QFile::encodeName(documents.path()) + '/';
@@ -3865,7 +1787,7 @@ TEST(Process, EachLaunchArgumentIsADocumentJudgedAlone)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     const QString folder = documents.path() + QLatin1Char('/');
@@ -3931,7 +1853,7 @@ TEST(Process, ASecondLaunchOfMoreDocumentsThanAMessageHoldsHandsThemAllOver)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     SingleInstance& first = *listener.instance;
     QTemporaryDir documents;
     for (const int n : {SingleInstance::MaxPaths - 1, SingleInstance::MaxPaths, SingleInstance::MaxPaths + 1}) {
@@ -4032,7 +1954,7 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i <= SingleInstance::MaxPaths; ++i) {
@@ -4120,11 +2042,8 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
     AppTest::TemporaryProfile profile;
     Launch launch(profile);
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
-    const QString name = [&profile] {
-        const QString runtime = profile.Path() + QStringLiteral("/runtime");
-        return QDir(runtime).filePath(QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0));
-    }();
+    ASSERT_TRUE(listener.listening);
+    const QString name = profile.ConfigHome() + QStringLiteral("/Tessaly");
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2 * counts.back(); ++i) {
@@ -4141,7 +2060,7 @@ TEST(Process, LaunchesStartedTogetherAreEveryOneAnsweredAndTheirDocumentsOpened)
             std::vector<std::unique_ptr<QLocalSocket>> held;
             for (int k = 0; k < stuck; ++k) {
                 held.push_back(std::make_unique<QLocalSocket>());
-                held.back()->connectToServer(name);
+                ConnectLocal(*held.back(), name);
                 ASSERT_TRUE(held.back()->waitForConnected(10000));
                 held.back()->write(parts[k % std::size(parts)]);
             }
@@ -4206,7 +2125,7 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
 {
     AppTest::TemporaryProfile profile;
     const Listener listener = ListeningFirst(profile);
-    ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+    ASSERT_TRUE(listener.listening);
     QTemporaryDir documents;
     const auto document = [&documents](int i) { return documents.filePath(QStringLiteral("d%1.eps").arg(i)); };
     for (int i = 0; i < 2; ++i) {
@@ -4269,7 +2188,7 @@ TEST(Process, ALaunchDuringAQuitIsToldNothingWasHandedOverUnlessAWindowStaysOpen
         AppTest::TemporaryProfile profile;
         Launch launch(profile);
         const Listener listener = ListeningFirst(profile);
-        ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+        ASSERT_TRUE(listener.listening);
         auto instance = std::make_shared<RunningInstance>(*listener.instance);
         Platform::DialogsOverride use(instance);
         QSignalSpy received(listener.instance.get(), &SingleInstance::DocumentsReceived);
@@ -4477,7 +2396,7 @@ TEST(Process, AQuitSignalBehindAThousandLaunchesIsAnsweredBeforeTheirDocumentsOp
 // places for parts of messages.
 class Trickling : public PeerThread {
 public:
-    Trickling(const QString& name, int count)
+    Trickling(const QByteArray& name, int count)
     {
         Start(name, count, [](const std::vector<int>& sockets, int stop) {
             // The size of the largest message, then its bytes, one at a time.
@@ -4539,7 +2458,7 @@ TEST(Process, ALaunchBehindConnectionsTricklingInEveryPlaceIsAnsweredAndOpenedOn
         ASSERT_TRUE(first.Listen());
         auto instance = std::make_shared<RunningInstance>(first);
         Platform::DialogsOverride use(instance);
-        Trickling trickling(name, c.trickling);
+        Trickling trickling(first.Address(), c.trickling);
         ASSERT_EQ(trickling.Connected(), c.trickling);
         QObject context;
         std::vector<std::future<void>> running;
@@ -4581,7 +2500,7 @@ TEST(Process, ALaunchGoneBeforeItsAnswerHasNothingOpened)
     QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
     {
         QLocalSocket gone;
-        gone.connectToServer(name);
+        ConnectLocal(gone, name);
         ASSERT_TRUE(gone.waitForConnected(10000));
         const int descriptor = static_cast<int>(gone.socketDescriptor());
         // Withdrawn before the message is sent: the instance reads it whole and cannot answer.
@@ -4941,7 +2860,7 @@ TEST(Process, EveryKindOfWindowClosedAsTheLastOneShownQuitsAndALaunchAfterItIsOp
                 AppTest::TemporaryProfile profile;
                 Launch launch(profile);
                 const Listener listener = ListeningFirst(profile);
-                ASSERT_TRUE(listener.listening) << listener.instance->ListenFailure().toStdString();
+                ASSERT_TRUE(listener.listening);
                 SingleInstance& first = *listener.instance;
                 QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
                 auto instance = std::make_shared<RunningInstance>(first);
@@ -5113,9 +3032,7 @@ TEST(Process, AQuitSignalSentToAnyOfTheApplicationsThreadsQuitsIt)
             {
                 // Answered (a message of no documents), so the thread that answers runs.
                 QLocalSocket probe;
-                const QString runtime = profile.Path() + QStringLiteral("/runtime");
-                probe.connectToServer(QDir(runtime).filePath(
-                    QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System).value(0)));
+                ConnectLocal(probe, profile.ConfigHome() + QStringLiteral("/Tessaly"));
                 ASSERT_TRUE(probe.waitForConnected(10000));
                 probe.write(Framed({}));
                 ASSERT_TRUE(probe.waitForBytesWritten(10000));
@@ -5210,12 +3127,10 @@ TEST(SingleInstanceLaunch, AsTheApplicationStarts)
     BaseFolders::IgnoreRelative();
     if (qEnvironmentVariableIsSet(kLaunchWithoutFileWatches)) Platform::RefuseFileWatches(EMFILE, ENOSPC);
     QuitSignals quitSignals;
-    SingleInstance instance(SingleInstance::DefaultName(), SingleInstance::DefaultLockFile(),
-                            SingleInstance::Options());
+    SingleInstance instance(SingleInstance::DefaultLockFile(), SingleInstance::Options());
     // Answered once it can open their documents, as the application is.
     instance.Hold();
     if (!instance.Listen()) {
-        ASSERT_EQ(instance.ListenFailure(), QString());
         const bool handed = instance.Send(documents);
         for (const QString& document : documents) {
             AppendLine(log, (handed ? "handed " : "told ") + pid + ' ' + document.toUtf8());
@@ -5300,428 +3215,512 @@ std::set<qint64> LockHoldersWith(const QString& file, qint64 pid, int limitMs = 
     }
 }
 
-// Where no socket can be made at all (no runtime folder, and a temporary
-// folder the user cannot write), the start goes on as the instance, holding
-// its lock, says on its standard error that it runs without the socket, and
-// quits with 0.
-TEST(Process, WhereNoSocketCanBeMadeTheStartGoesOnAndSaysSo)
+// The processes holding a lock on the profile's lock file or on its folder,
+// as the system lists them: the instance among them.
+bool HoldsTheProfile(const AppTest::TemporaryProfile& profile, qint64 pid)
 {
-    // Root writes whatever the mode: run as another user, with the
-    // application's copy and its resources beside it.
-    if (TestSupport::RunAsUnprivilegedChildWithTheBuild({QString::fromUtf8(TESSALY_EXECUTABLE)})) return;
-    AppTest::TemporaryProfile profile;
-    AppTest::StoreAgreedProfile();
-    const QString temporary = profile.Path() + QStringLiteral("/tmp");
-    ASSERT_EQ(::mkdir(QFile::encodeName(temporary).constData(), 0500), 0);
-    const auto writable = qScopeGuard([&temporary] { ::chmod(QFile::encodeName(temporary).constData(), 0700); });
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(TestSupport::UnprivilegedCopy(QString::fromUtf8(TESSALY_EXECUTABLE)), {});
-    ASSERT_TRUE(first.waitForStarted(5000));
-    const QString socket = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
-    const QString said =
-        QStringLiteral("tessaly: Tessaly cannot make its instance socket %1: %2. It makes it in the runtime folder "
-                       "(XDG_RUNTIME_DIR), which is not set, else in the temporary folder (TMPDIR), %3, which it "
-                       "cannot write. Tessaly runs without it until it can make it.\n")
-            .arg(Platform::NameInMessage(socket), QString::fromLocal8Bit(std::strerror(EACCES)),
-                 Platform::NameInMessage(temporary));
-    QString errors;
-    EXPECT_TRUE(AppTest::RunUntil([&] {
-        errors += QString::fromUtf8(first.readAllStandardError());
-        return errors.contains(said) || first.state() == QProcess::NotRunning;
-    })) << errors.toStdString();
-    ASSERT_EQ(first.state(), QProcess::Running) << "exit " << first.exitCode() << ": " << errors.toStdString();
-    EXPECT_TRUE(errors.contains(said)) << errors.toStdString();
-    EXPECT_EQ(LockHoldersWith(SingleInstance::DefaultLockFile(), first.processId()).count(first.processId()), 1u);
-    first.terminate();
-    ASSERT_TRUE(first.waitForFinished(20000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    const QString folder = profile.ConfigHome() + QStringLiteral("/Tessaly");
+    return LockHoldersWith(folder, pid, 50).count(pid) == 1 ||
+           LockHoldersWith(folder + QStringLiteral("/Instance.lock"), pid, 50).count(pid) == 1;
 }
 
-// A holder whose new lock file another has taken first tries it again only
-// while the system says it is held, ever more seldom, and takes it once let
-// go; where locking it fails for good (a file system without locks), it tries
-// once. The tries are counted over the life of a connection that sends
-// nothing, which the instance's thread ends at its deadline: a try each
-// 20 ms would be some thirty.
-TEST(SingleInstance, AHolderTriesItsNewLockFileAgainOnlyWhileItIsHeldAndEverMoreSeldom)
+// The built application started on the profile as its instance: once it
+// holds the profile's lock.
+// (through the program given first, if any, which becomes it).
+std::unique_ptr<QProcess> StartedInstance(const AppTest::TemporaryProfile& profile,
+                                          const QProcessEnvironment& environment, QStringList through = {})
 {
-    constexpr int deadline = 600;
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    through << QString::fromUtf8(TESSALY_EXECUTABLE);
+    process->start(through.takeFirst(), through);
+    EXPECT_TRUE(process->waitForStarted(5000));
+    EXPECT_TRUE(AppTest::RunUntil([&] {
+        return process->state() != QProcess::Running || HoldsTheProfile(profile, process->processId());
+    })) << "the instance holds no lock";
+    return process;
+}
+
+// A launch of the built application (through the program given first, if
+// any): its exit code and what it wrote on its standard error, or -1 where it
+// has not ended within 20 s (it runs as a second instance: it is killed).
+struct Ended {
+    int code = -1;
+    QString errors;
+    qint64 ms = 0;
+};
+Ended RunLaunch(const QProcessEnvironment& environment, QStringList through, const QStringList& documents)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    through << QString::fromUtf8(TESSALY_EXECUTABLE) << documents;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(through.takeFirst(), through);
+    if (!process.waitForStarted(5000)) return {};
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {-1, QStringLiteral("still running after 20 s"), clock.elapsed()};
+    }
+    Ended ended{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
+    return ended;
+}
+
+// Why this machine cannot run a program in a namespace of its own as the
+// options ask; empty where it can.
+std::string NoNamespace(const QStringList& options)
+{
+    QProcess unshare;
+    unshare.start(QStringLiteral("unshare"), options + QStringList{QStringLiteral("--"), QStringLiteral("true")});
+    if (!unshare.waitForStarted(5000)) return "no unshare program to run";
+    if (unshare.waitForFinished(10000) && unshare.exitStatus() == QProcess::NormalExit && unshare.exitCode() == 0) {
+        return {};
+    }
+    return "unshare " + options.join(u' ').toStdString() +
+           " is refused here: " + QString::fromUtf8(unshare.readAllStandardError()).trimmed().toStdString();
+}
+
+// Launches from the holder's namespaces, from a pid namespace of their own
+// (where the holder's process is not seen: the system names no process for
+// it) and from a network namespace of their own (where its address cannot
+// be reached), with a lock file the holder can write and one it cannot (a
+// folder in its place, or its settings folder read-only: its address is
+// recorded in the state folder): handed
+// over, or told in true words that the instance cannot be reached from
+// there; never a second instance.
+TEST(Process, LaunchesFromOtherNamespacesAreHandedOverOrToldNeverStartingASecondInstance)
+{
     const struct {
         const char* what;
-        int error; // failing each try; none: the file held by another
-    } cases[] = {
-        {"no locks on the file system", ENOLCK},
-        {"locks refused by the file system", EINVAL},
-        {"held by another", 0},
+        QStringList through;
+        bool reached;
+    } launches[] = {
+        {"from the holder's namespaces", {}, true},
+        {"from a pid namespace of its own",
+         {QStringLiteral("unshare"), QStringLiteral("-pf"), QStringLiteral("--mount-proc"),
+          QStringLiteral("--kill-child"), QStringLiteral("--")},
+         true},
+        {"from a network namespace of its own",
+         {QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("--")},
+         false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Outlives the instance's thread, which may look at it.
-        WatchedLock watched;
-        watched.error = c.error;
-        const auto unwatch = qScopeGuard([] { LockWatched().store(nullptr); });
-        const QString name = UniqueName();
-        const QString lock = name + QStringLiteral(".lock");
-        InstanceAt first(name, Periods(deadline));
-        ASSERT_TRUE(first.Listen());
-        const QByteArray fresh = QFile::encodeName(lock + QStringLiteral(".new"));
-        int held = ::open(fresh.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(held, 0);
-        const auto letGo = qScopeGuard([&held] {
-            if (held >= 0) ::close(held);
+    for (const auto& launch : launches) {
+        if (launch.through.isEmpty()) continue;
+        if (const std::string no = NoNamespace(launch.through.mid(1, launch.through.size() - 2)); !no.empty()) {
+            GTEST_SKIP() << launch.what << ": " << no;
+        }
+    }
+    // The holder's settings folder mounted read-only in a mount namespace of its own.
+    if (const std::string no = NoNamespace({QStringLiteral("-m")}); !no.empty()) {
+        GTEST_SKIP() << "a read-only settings folder: " << no;
+    }
+    QTemporaryDir documents;
+    const QString document = documents.filePath(QStringLiteral("d.eps"));
+    WriteCode39Document(document, 0);
+    enum class Lock { Written, AFolderInItsPlace, ReadOnly };
+    for (const Lock lock : {Lock::Written, Lock::AFolderInItsPlace, Lock::ReadOnly}) {
+        SCOPED_TRACE(lock == Lock::Written             ? "the lock file written"
+                     : lock == Lock::AFolderInItsPlace ? "a folder in the lock file's place"
+                                                       : "the settings folder read-only");
+        AppTest::TemporaryProfile profile;
+        AppTest::StoreAgreedProfile();
+        const QString settings = profile.ConfigHome() + QStringLiteral("/Tessaly");
+        if (lock == Lock::AFolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral("/Instance.lock")));
+        }
+        QStringList through;
+        if (lock == Lock::ReadOnly) {
+            through = QStringList{
+                QStringLiteral("unshare"), QStringLiteral("-m"),
+                QStringLiteral("--"),      QStringLiteral("sh"),
+                QStringLiteral("-c"),      QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\""),
+                QStringLiteral("sh"),      settings};
+        }
+        Launch launcher(profile);
+        QProcessEnvironment environment = launcher.Environment();
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), profile.Path() + QStringLiteral("/state"));
+        auto holder = StartedInstance(profile, environment, through);
+        ASSERT_EQ(holder->state(), QProcess::Running);
+        const auto end = qScopeGuard([&holder] {
+            holder->terminate();
+            holder->waitForFinished(20000);
         });
-        if (c.error == 0) {
-            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        for (const auto& launch : launches) {
+            SCOPED_TRACE(launch.what);
+            const Ended ended = RunLaunch(environment, launch.through, {document});
+            if (launch.reached) {
+                EXPECT_EQ(ended.code, 0) << ended.errors.toStdString();
+            } else {
+                EXPECT_EQ(ended.code, 1) << ended.errors.toStdString();
+                EXPECT_TRUE(ended.errors.contains(
+                    QStringLiteral("tessaly: Tessaly runs on this profile (process %1) but cannot be reached from "
+                                   "here; the documents were not opened.\n")
+                        .arg(holder->processId())))
+                    << ended.errors.toStdString();
+            }
+            EXPECT_EQ(holder->state(), QProcess::Running);
+            EXPECT_TRUE(HoldsTheProfile(profile, holder->processId()));
         }
-        struct stat status {};
-        ASSERT_EQ(::fstat(held, &status), 0);
-        watched.device = status.st_dev;
-        watched.node = status.st_ino;
-        LockWatched().store(&watched);
-        ASSERT_EQ(::rename(fresh.constData(), QFile::encodeName(lock).constData()), 0);
-        ASSERT_TRUE(AppTest::RunUntil([&] { return watched.tries > 0; })) << "the new lock file not tried";
-        QLocalSocket idle;
-        idle.connectToServer(name);
-        ASSERT_TRUE(idle.waitForConnected(30000));
-        ASSERT_TRUE(idle.waitForDisconnected(30 * deadline));
-        const int tries = watched.tries;
-        if (c.error != 0) {
-            EXPECT_EQ(tries, 1);
-            EXPECT_TRUE(LockHolders(lock).empty());
-            continue;
-        }
-        EXPECT_GE(tries, 2);
-        EXPECT_LE(tries, 10);
-        ::close(std::exchange(held, -1));
-        EXPECT_TRUE(AppTest::RunUntil([&] { return LockHolders(lock).count(::getpid()) == 1; }))
-            << "not taken once let go";
+        // Where it cannot write its lock file, it recorded its address in the state folder.
+        EXPECT_EQ(QFileInfo(settings + QStringLiteral("/Instance.lock")).isFile(), lock == Lock::Written);
+        EXPECT_EQ(QDir(profile.Path() + QStringLiteral("/state")).entryList(QDir::Files).size(),
+                  lock == Lock::Written ? 0 : 1);
     }
 }
 
-// Launches of the application on one profile started together, all at once
-// or staggered by 0-10 ms, 2-20 of them: while the first of them starts
-// (nothing running), beside the stale socket of an instance killed with
-// SIGKILL, and while the running instance quits at a quit signal; pinned to
-// one processor or not; in the profile's runtime folder, another one, none
-// (the temporary folder then), or each its own of these; in a third of the
-// cases, some of them the built application. Generated from a seed. One
-// instance is left, holding the lock and listening (as the system lists
-// them), the one every later launch hands its documents to (a last launch
-// after them all shows it), and no two were ever instances at once; every
-// document was opened once (the application's own are known only to have
-// been taken), or its launch told that nothing was handed over and it was not
-// opened. No socket is left once the instance
-// has quit. The regular run takes 12 cases; TESSALY_INSTANCE_LAUNCH_CASES
-// sets another count, and TESSALY_INSTANCE_LAUNCH_SEED another seed.
-TEST(Process, LaunchesOfOneProfileStartedTogetherLeaveOneInstance)
+// Other programs making, renaming and removing files at any rate in the
+// runtime folder and the shared temporary folder, a cleaner removing every
+// socket and folder there, and rm -rf of both (the runtime folder itself
+// included), with and without a runtime folder: every launch is handed over
+// within a second, and every rm -rf succeeds.
+TEST(Process, EveryLaunchIsHandedOverWithinASecondWhateverIsDoneInTheRuntimeAndTemporaryFolders)
 {
-    // As many as 21 launches running at once, each a process watched through
-    // its pipes and its own descriptor.
-    const DescriptorRoom room([](qint64) { return 21 * 4; });
-    if (!room.Enough()) GTEST_SKIP() << room.Why();
-    const int cases = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES")
-                          ? qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_CASES")
-                          : 12;
-    const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_CASES");
-    const unsigned seed = qEnvironmentVariableIsSet("TESSALY_INSTANCE_LAUNCH_SEED")
-                              ? static_cast<unsigned>(qEnvironmentVariableIntValue("TESSALY_INSTANCE_LAUNCH_SEED"))
-                              : 39u;
-    std::mt19937 generator(seed);
-    std::mt19937 applications(seed + 1);
-    cpu_set_t allowed;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    std::vector<int> processors;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
-    }
-    enum class Moment { FirstStarting, BesideAStaleSocket, WhileTheFirstQuits };
-    enum class Runtime { Profiles, Another, None, EachItsOwn };
-    const char* const moments[] = {"while the first starts", "beside a stale socket", "while the first quits"};
-    const char* const runtimes[] = {"the profile's runtime folder", "another runtime folder", "no runtime folder",
-                                    "each its own runtime folder"};
-    for (int c = 0; c < cases; ++c) {
-        const auto moment = static_cast<Moment>(c % 3);
-        const auto runtime = static_cast<Runtime>(generator() % 4);
-        const int n = 2 + static_cast<int>(generator() % 19);
-        // Half of them at once.
-        const int staggerMs = generator() % 2 == 0 ? 0 : 1 + static_cast<int>(generator() % 10);
-        const int processor = generator() % 2 == 0 ? -1 : processors[generator() % processors.size()];
-        const bool withTheApplication = applications() % 3 == 0;
-        const std::string what =
-            (testing::Message() << "case " << c << ": " << n << " launches staggered by " << staggerMs << " ms "
-                                << moments[c % 3] << ", " << runtimes[static_cast<int>(runtime)]
-                                << (processor >= 0 ? ", pinned" : "")
-                                << (withTheApplication ? ", the application among them" : ""))
-                .GetString();
-        SCOPED_TRACE(what);
+    QTemporaryDir documents;
+    const QString document = documents.filePath(QStringLiteral("d.eps"));
+    WriteCode39Document(document, 0);
+    for (const bool runtimeSet : {true, false}) {
+        SCOPED_TRACE(runtimeSet ? "a runtime folder" : "no runtime folder");
         AppTest::TemporaryProfile profile;
-        const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
-                                   profile.Path() + QStringLiteral("/runtime2")};
-        for (const QString& folder : folders) {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        AppTest::StoreAgreedProfile();
+        Launch launcher(profile);
+        const QString runtime = profile.Path() + QStringLiteral("/runtime");
         const QString temporary = profile.Path() + QStringLiteral("/tmp");
         ASSERT_TRUE(QDir().mkpath(temporary));
-        const QString log = profile.Path() + QStringLiteral("/log");
-        ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
-        QFileSystemWatcher watcher({log});
-
-        // A launch of documents at a moment, in a runtime folder (none: -1).
-        std::vector<std::unique_ptr<QProcess>> launches;
-        std::map<qint64, QStringList> documentsOf;
-        std::set<const QProcess*> theApplication;
-        std::map<const QProcess*, qint64> pidOf;
-        const auto start = [&](const QStringList& documents, qint64 at, int folder, qint64 quitAt = 0,
-                               bool application = false) {
-            QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
-            environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
-            environment.insert(QStringLiteral("TMPDIR"), temporary);
-            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-            if (folder >= 0) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders[folder]);
-            environment.insert(QString::fromLatin1(kLaunchLog), log);
-            environment.insert(QString::fromLatin1(kLaunchDocuments), documents.join(u','));
-            environment.insert(QString::fromLatin1(kLaunchAt), QString::number(at));
-            if (quitAt > 0) environment.insert(QString::fromLatin1(kLaunchQuitAt), QString::number(quitAt));
-            if (application) {
-                environment.insert(QString::fromLatin1(kLaunchApplication), QString::fromUtf8(TESSALY_EXECUTABLE));
-            }
-            auto process = std::make_unique<QProcess>();
-            process->setProcessEnvironment(environment);
-            process->setProcessChannelMode(QProcess::MergedChannels);
-            if (processor >= 0) {
-                process->setChildProcessModifier([processor] {
-                    cpu_set_t one;
-                    CPU_ZERO(&one);
-                    CPU_SET(processor, &one);
-                    ::sched_setaffinity(0, sizeof one, &one);
-                });
-            }
-            process->start(QCoreApplication::applicationFilePath(),
-                           {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
-            EXPECT_TRUE(process->waitForStarted(20000));
-            documentsOf[process->processId()] = documents;
-            if (application) theApplication.insert(process.get());
-            pidOf[process.get()] = process->processId();
-            launches.push_back(std::move(process));
-            return launches.back().get();
-        };
-        const auto folderOf = [&](int i) {
-            switch (runtime) {
-            case Runtime::Profiles: return 0;
-            case Runtime::Another: return 1;
-            case Runtime::None: return -1;
-            case Runtime::EachItsOwn: return (i % 3) - 1;
-            }
-            return 0;
-        };
-        const auto logged = [&log](const char* kind) { return Logged(log, kind); };
-        const auto isInstance = [&](qint64 pid) {
-            for (const auto& [instance, at] : logged("instance")) {
-                if (instance == pid) return true;
-            }
-            return false;
-        };
-        const QString lock = SingleInstance::DefaultLockFile();
-        // Every launch has ended, or become the instance: said so, or (the
-        // application) holding the lock once it has named its socket.
-        const auto settled = [&] {
-            const std::set<qint64> holders = LockHolders(lock);
-            QFile named(lock);
-            const bool listening = named.open(QIODevice::ReadOnly) && named.readAll().endsWith('\n');
-            return std::all_of(launches.begin(), launches.end(), [&](const std::unique_ptr<QProcess>& launch) {
-                return launch->state() == QProcess::NotRunning || isInstance(launch->processId()) ||
-                       (theApplication.count(launch.get()) && listening && holders.count(launch->processId()));
-            });
-        };
-
-        // The launches' first moment, once each has started (and the first
-        // instance, where the case has one before them, listens).
-        const qint64 base =
-            MonotonicNs() + ((moment == Moment::FirstStarting ? 100 : 400) + 25 * static_cast<qint64>(n)) * 1000000;
-        qint64 killed = 0;
-        const QProcess* killedLaunch = nullptr;
-        QProcess* firstInstance = nullptr;
-        if (moment != Moment::FirstStarting) {
-            const qint64 quitAt = moment == Moment::WhileTheFirstQuits
-                                      ? base + static_cast<qint64>(generator() % (n * staggerMs + 5)) * 1000000
-                                      : 0;
-            firstInstance = start({QStringLiteral("/first")}, 0, folderOf(0), quitAt);
-            QProcess* first = firstInstance;
-            ASSERT_TRUE(AppTest::RunUntil([&] { return isInstance(first->processId()); }, 60000));
-            if (moment == Moment::BesideAStaleSocket) {
-                killed = first->processId();
-                killedLaunch = first;
-                first->kill();
-                ASSERT_TRUE(first->waitForFinished(20000));
-                ASSERT_EQ(ListeningSocketsUnder(profile.Path()), 0);
-                QStringList sockets;
-                for (const QString& folder : {folders[0], folders[1], temporary}) {
-                    sockets += QDir(folder).entryList(QDir::System);
-                }
-                ASSERT_EQ(sockets.size(), 1) << "the stale socket";
+        QProcessEnvironment environment = launcher.Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        if (!runtimeSet) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        auto holder = StartedInstance(profile, environment);
+        ASSERT_EQ(holder->state(), QProcess::Running);
+        const auto end = qScopeGuard([&holder] {
+            holder->terminate();
+            holder->waitForFinished(20000);
+        });
+        std::atomic<bool> stop{false};
+        std::atomic<int> removalsFailed{0};
+        std::atomic<int> removals{0};
+        // Another program's 600 files in each, which it writes anew, renames
+        // over one of its own and removes the oldest of, one every 20 ms.
+        for (const QString& folder : {runtime, temporary}) {
+            for (int i = 0; i < 600; ++i) {
+                QFile file(folder + QStringLiteral("/g%1").arg(i));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             }
         }
-        for (int i = 0; i < n; ++i) {
-            start({QStringLiteral("/d%1-%2a").arg(c).arg(i), QStringLiteral("/d%1-%2b").arg(c).arg(i)},
-                  base + static_cast<qint64>(i) * staggerMs * 1000000, folderOf(i + 1), 0,
-                  withTheApplication && applications() % 2 == 0);
-        }
-        // The system's table polled as its locks change, which signal nothing.
-        const auto untilSettled = [&settled] {
-            QTimer tick;
-            tick.start(5);
-            return AppTest::RunUntil(settled, 120000);
-        };
-        EXPECT_TRUE(untilSettled());
-        if (moment == Moment::WhileTheFirstQuits) {
-            EXPECT_TRUE(AppTest::RunUntil([&] { return firstInstance->state() == QProcess::NotRunning; }, 60000));
-        }
-        // A last launch, once the others have settled, finds the one instance left.
-        start({QStringLiteral("/last%1").arg(c)}, 0, folderOf(n + 1));
-        EXPECT_TRUE(untilSettled());
-        // An instance writes that it opened a document a turn of its event
-        // loop after it answered the launch: each document is waited for, as
-        // the log changes, until it is opened or its launch told (or taken by
-        // the application left as the instance).
-        const auto accountedFor = [&] {
-            std::set<QByteArray> toldNow;
-            std::set<QByteArray> handedNow;
-            std::set<QByteArray> openedNow;
-            for (const auto& [pid, document] : logged("told")) toldNow.insert(document);
-            for (const auto& [pid, document] : logged("handed")) handedNow.insert(document);
-            for (const auto& [pid, document] : logged("opened")) {
-                if (pid != killed) openedNow.insert(document);
-            }
-            qint64 applicationRunning = 0;
-            for (const std::unique_ptr<QProcess>& launch : launches) {
-                if (!theApplication.count(launch.get())) continue;
-                if (launch->state() != QProcess::NotRunning) {
-                    applicationRunning = pidOf[launch.get()];
-                    continue;
+        std::thread others([&] {
+            const QString folders[] = {runtime, temporary};
+            for (int i = 0; !stop.load(); ++i) {
+                ::poll(nullptr, 0, 20);
+                for (const QString& folder : folders) {
+                    const QByteArray made = QFile::encodeName(folder + QStringLiteral("/f%1").arg(i));
+                    const QByteArray over = QFile::encodeName(folder + QStringLiteral("/g%1").arg((i + 1) % 600));
+                    ::remove(QFile::encodeName(folder + QStringLiteral("/g%1").arg(i % 600)).constData());
+                    const int file = ::open(made.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                    if (file >= 0) ::close(file);
+                    ::rename(made.constData(), over.constData());
                 }
-                for (const QString& document : documentsOf[pidOf[launch.get()]]) {
-                    (launch->exitCode() == 1 ? toldNow : handedNow).insert(document.toUtf8());
-                }
-            }
-            for (const auto& [pid, documents] : documentsOf) {
-                if (pid == killed) continue;
-                for (const QString& document : documents) {
-                    const QByteArray name = document.toUtf8();
-                    if (!openedNow.count(name) && !toldNow.count(name) &&
-                        !(applicationRunning && (pid == applicationRunning || handedNow.count(name)))) {
-                        return false;
+                if (i % 300 == 50) {
+                    // A cleaner: every socket and folder there removed.
+                    for (const QString& folder : folders) {
+                        const QDir dir(folder);
+                        for (const QFileInfo& entry :
+                             dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                            if (entry.isDir()) QDir(entry.filePath()).removeRecursively();
+                            struct stat status {};
+                            if (::lstat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 &&
+                                S_ISSOCK(status.st_mode)) {
+                                ::unlink(QFile::encodeName(entry.filePath()).constData());
+                            }
+                        }
                     }
                 }
+                if (i % 300 == 299) {
+                    ++removals;
+                    if (QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), runtime, temporary}) != 0) {
+                        ++removalsFailed;
+                    }
+                    QDir().mkpath(runtime);
+                    QDir().mkpath(temporary);
+                }
             }
-            return true;
-        };
-        EXPECT_TRUE(AppTest::RunUntil(accountedFor, 20000)) << "a document neither opened nor told in the log";
-
-        std::vector<qint64> running;
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (launch->state() != QProcess::NotRunning) running.push_back(launch->processId());
+        });
+        const auto joined = qScopeGuard([&] {
+            stop = true;
+            others.join();
+        });
+        // Launches on, until the folders have been removed a few times.
+        for (int i = 0; i < 12 || (removals.load() < 2 && i < 500); ++i) {
+            SCOPED_TRACE(i);
+            const Ended ended = RunLaunch(environment, {}, {document});
+            EXPECT_EQ(ended.code, 0) << ended.errors.toStdString();
+            EXPECT_LT(ended.ms, 1000) << ended.errors.toStdString();
         }
-        const int listening = ListeningSocketsUnder(profile.Path());
-        const std::set<qint64> holders =
-            running.size() == 1 ? LockHoldersWith(lock, running.front()) : LockHolders(lock);
-        EXPECT_EQ(running.size(), 1u);
-        EXPECT_EQ(listening, 1);
-        EXPECT_EQ(holders.size(), 1u);
-        EXPECT_TRUE(!running.empty() && holders.count(running.front()));
-        // The application's launches that ended: handed over (0), or told (1, in words).
-        std::set<QByteArray> told;
-        std::set<QByteArray> handed;
-        for (const auto& [pid, document] : logged("told")) told.insert(document);
-        for (const auto& [pid, document] : logged("handed")) handed.insert(document);
-        qint64 applicationLeft = 0;
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (!theApplication.count(launch.get())) continue;
-            const QStringList& documents = documentsOf[pidOf[launch.get()]];
-            if (launch->state() != QProcess::NotRunning) {
-                applicationLeft = pidOf[launch.get()];
-                continue;
-            }
-            const QByteArray output = launch->readAll();
-            const bool wasTold =
-                launch->exitCode() == 1 &&
-                output.contains(QStringLiteral("tessaly: The running Tessaly did not answer; 0 of the %1 documents "
-                                               "were handed over.")
-                                    .arg(documents.size())
-                                    .toUtf8());
-            EXPECT_TRUE(launch->exitStatus() == QProcess::NormalExit && (launch->exitCode() == 0 || wasTold))
-                << output.toStdString();
-            for (const QString& document : documents) (wasTold ? told : handed).insert(document.toUtf8());
-        }
-        // No two instances at once: each began after the one before it quit.
-        std::vector<std::pair<qint64, qint64>> spans; // from its beginning to its quit
-        const auto quits = logged("quit");
-        for (const auto& [pid, began] : logged("instance")) {
-            if (pid == killed) continue;
-            qint64 quit = std::numeric_limits<qint64>::max();
-            for (const auto& [quitting, when] : quits) {
-                if (quitting == pid) quit = when.toLongLong();
-            }
-            spans.emplace_back(began.toLongLong(), quit);
-        }
-        std::sort(spans.begin(), spans.end());
-        for (std::size_t i = 1; i < spans.size(); ++i) {
-            EXPECT_GT(spans[i].first, spans[i - 1].second) << "instance " << i << " began before the one before quit";
-        }
-        // Every document opened once, or its launch told and it not opened.
-        std::map<QByteArray, int> opened;
-        for (const auto& [pid, document] : logged("opened")) {
-            if (pid != killed) ++opened[document];
-        }
-        int openedOnce = 0;
-        for (const auto& [pid, documents] : documentsOf) {
-            if (pid == killed) continue;
-            for (const QString& document : documents) {
-                const QByteArray name = document.toUtf8();
-                const int times = opened.count(name) ? opened[name] : 0;
-                // The application left as the instance took its own, and
-                // perhaps those handed to it.
-                const bool taken = times == 0 && !told.count(name) &&
-                                   (pid == applicationLeft || (applicationLeft && handed.count(name)));
-                EXPECT_TRUE((times == 1 && !told.count(name)) || (times == 0 && told.count(name)) || taken)
-                    << name.toStdString() << " opened " << times << " times, " << (told.count(name) ? "" : "not ")
-                    << "told";
-                openedOnce += times == 1 || taken;
-            }
-        }
-        if (report) {
-            std::printf("%s: %zu instances left, %d documents opened once, %zu told\n", what.c_str(), running.size(),
-                        openedOnce, told.size());
-        }
-        // The instances quit, and take their sockets with them.
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (launch->state() != QProcess::NotRunning) launch->terminate();
-        }
-        for (const std::unique_ptr<QProcess>& launch : launches) {
-            if (launch->state() != QProcess::NotRunning && !launch->waitForFinished(20000)) {
-                ADD_FAILURE() << "an instance did not quit";
-                launch->kill();
-                launch->waitForFinished(20000);
-            }
-            if (launch.get() == killedLaunch || (theApplication.count(launch.get()) && launch->exitCode() == 1))
-                continue;
-            EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(launch->exitCode(), 0) << launch->readAll().toStdString();
-        }
-        QStringList left;
-        for (const QString& folder : {folders[0], folders[1], temporary}) left += QDir(folder).entryList(QDir::System);
-        EXPECT_EQ(left, QStringList());
+        stop = true;
+        others.join();
+        stop = false;
+        others = std::thread([] {});
+        EXPECT_GT(removals.load(), 0);
+        EXPECT_EQ(removalsFailed.load(), 0);
+        EXPECT_EQ(holder->state(), QProcess::Running);
     }
 }
+
+// The names Tessaly's instance socket had before, in the runtime folder and
+// in the temporary folder, with listeners of this user's there whose queue
+// is full: the start is the instance, a launch hands its document to it, and
+// not one byte reaches them; so too where the lock file cannot be written.
+TEST(Process, ListenersAtTheNamesTessalyUsedBeforeAreSentNothingAndRefuseNoStart)
+{
+    QTemporaryDir documents;
+    const QString document = documents.filePath(QStringLiteral("d.eps"));
+    WriteCode39Document(document, 0);
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "the lock file written" : "a folder in the lock file's place");
+        AppTest::TemporaryProfile profile;
+        AppTest::StoreAgreedProfile();
+        if (!writable) {
+            ASSERT_TRUE(QDir().mkpath(profile.ConfigHome() + QStringLiteral("/Tessaly/Instance.lock")));
+        }
+        Launch launcher(profile);
+        const QString runtime = profile.Path() + QStringLiteral("/runtime");
+        const QString temporary = profile.Path() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        QProcessEnvironment environment = launcher.Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), profile.Path() + QStringLiteral("/state"));
+        // The name of before: the profile's folder hashed.
+        const QString old =
+            QStringLiteral("tessaly-") +
+            QString::fromLatin1(QCryptographicHash::hash(QFileInfo(profile.ConfigHome()).canonicalFilePath().toUtf8(),
+                                                         QCryptographicHash::Sha256)
+                                    .toHex()
+                                    .left(16));
+        std::vector<int> listeners;
+        std::vector<int> fillers;
+        const auto closed = qScopeGuard([&] {
+            for (const int descriptor : listeners) ::close(descriptor);
+            for (const int descriptor : fillers) ::close(descriptor);
+        });
+        for (const QString& path : {runtime + u'/' + old, temporary + u'/' + old}) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray bytes = QFile::encodeName(path);
+            ASSERT_LT(bytes.size(), qsizetype(sizeof address.sun_path));
+            std::copy_n(bytes.constData(), bytes.size(), address.sun_path);
+            const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ASSERT_GE(listening, 0);
+            listeners.push_back(listening);
+            ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(listening, 0), 0);
+            // Its queue filled.
+            for (int i = 0; i < 2; ++i) {
+                const int filler = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                if (::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                    ::close(filler);
+                    break;
+                }
+                fillers.push_back(filler);
+            }
+        }
+        auto holder = StartedInstance(profile, environment);
+        ASSERT_EQ(holder->state(), QProcess::Running);
+        const auto end = qScopeGuard([&holder] {
+            holder->terminate();
+            holder->waitForFinished(20000);
+        });
+        const Ended ended = RunLaunch(environment, {}, {document});
+        EXPECT_EQ(ended.code, 0) << ended.errors.toStdString();
+        // What reached them: every connection waiting taken, its bytes read.
+        qint64 bytes = 0;
+        int connections = 0;
+        for (const int listening : listeners) {
+            for (;;) {
+                const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (connection < 0) break;
+                ++connections;
+                char block[4096];
+                for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
+                ::close(connection);
+            }
+        }
+        EXPECT_EQ(bytes, 0);
+        EXPECT_EQ(connections, int(fillers.size()));
+    }
+}
+
+// Starts of one profile at once, each with a document of its own, and a
+// thousand launches at once behind them: one instance, every document opened
+// once, every launch answered.
+TEST(Process, StartsOfOneProfileAtOnceLeaveOneInstance)
+{
+    const DescriptorRoom room([](qint64) { return 8 * 4; });
+    if (!room.Enough()) GTEST_SKIP() << room.Why();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        AppTest::TemporaryProfile profile;
+        const QString log = profile.Path() + QStringLiteral("/log");
+        QProcessEnvironment environment = TestSupport::ChildTestEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+        environment.insert(QString::fromLatin1(kLaunchLog), log);
+        environment.insert(QString::fromLatin1(kLaunchAt), QString::number(MonotonicNs() + 500000000));
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < 8; ++i) {
+            QProcessEnvironment own = environment;
+            own.insert(QString::fromLatin1(kLaunchDocuments), QStringLiteral("/tmp/start-%1.eps").arg(i));
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(own);
+            starts.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            starts.back()->start(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--gtest_filter=SingleInstanceLaunch.AsTheApplicationStarts")});
+        }
+        const auto running = [&] {
+            return std::count_if(starts.begin(), starts.end(),
+                                 [](const auto& start) { return start->state() != QProcess::NotRunning; });
+        };
+        const auto kill = qScopeGuard([&] {
+            for (auto& start : starts) {
+                start->kill();
+                start->waitForFinished(5000);
+            }
+        });
+        ASSERT_TRUE(AppTest::RunUntil([&] { return running() <= 1 && Logged(log, "instance").size() == 1; }, 60000))
+            << running() << " running";
+        const qint64 instance = Logged(log, "instance").front().first;
+        // A thousand launches at once, each answered once.
+        constexpr int launches = 1000;
+        std::atomic<int> handed{0};
+        std::latch start(launches);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < launches; ++i) {
+            threads.emplace_back([&, i] {
+                SingleInstance launch(profile.ConfigHome() + QStringLiteral("/Tessaly/Instance.lock"),
+                                      SingleInstance::Options());
+                start.arrive_and_wait();
+                if (launch.Send({QStringLiteral("/tmp/launch-%1.eps").arg(i)}, 60000)) ++handed;
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(handed.load(), launches);
+        for (auto& one : starts) {
+            if (one->processId() == instance) ::kill(pid_t(instance), SIGTERM);
+        }
+        ASSERT_TRUE(AppTest::RunUntil([&] { return running() == 0; }, 60000));
+        std::map<QByteArray, int> opened;
+        for (const auto& [pid, path] : Logged(log, "opened")) {
+            EXPECT_EQ(pid, instance);
+            ++opened[path];
+        }
+        EXPECT_EQ(opened.size(), std::size_t(8 + launches));
+        for (const auto& [path, times] : opened) EXPECT_EQ(times, 1) << path.toStdString();
+        EXPECT_EQ(Logged(log, "handed").size(), 7u);
+        EXPECT_EQ(Logged(log, "told").size(), 0u);
+    }
+}
+
+// The abstract address a record line names and the process it names, or
+// nothing where the bytes are no record ("tessaly-instance <address> <pid>
+// <descriptor> <network>").
+std::optional<std::pair<QByteArray, qint64>> RecordIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() != 5 || fields[0] != "tessaly-instance") return std::nullopt;
+    return std::make_pair(fields[1], fields[2].toLongLong());
+}
+
+// The inode of the socket listening at the abstract address, as the system
+// lists it; 0 where none listens there.
+quint64 ListenerAt(const QByteArray& address)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // Num RefCount Protocol Flags Type St Inode Path; an abstract path begins with '@'.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr quint32 acceptsConnections = 0x10000;
+        if (fields.size() == 8 && (fields[3].toUInt(nullptr, 16) & acceptsConnections) != 0 &&
+            fields[7] == '@' + address) {
+            return fields[6].toULongLong();
+        }
+    }
+    return 0;
+}
+
+// Whether the process holds the socket of that inode open, as the system lists its descriptors.
+bool HoldsSocket(qint64 pid, quint64 inode)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QByteArray wanted = "socket:[" + QByteArray::number(inode) + ']';
+    for (const QString& entry : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t read =
+            ::readlink(QFile::encodeName(folder + u'/' + entry).constData(), target, sizeof target - 1);
+        if (read > 0 && QByteArray(target, read) == wanted) return true;
+    }
+    return false;
+}
+
+// Whether the process has the folder open, as the system lists its descriptors.
+bool HasOpen(qint64 pid, const QString& path)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QByteArray wanted = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096] = {};
+        const ssize_t read =
+            ::readlink(QFile::encodeName(folder + u'/' + entry).constData(), target, sizeof target - 1);
+        if (read > 0 && QByteArray(target, read) == wanted) return true;
+    }
+    return false;
+}
+
+// Removes the folder as rm -rf does: every entry below it unlinked (a
+// folder's own first, then the folder), then the folder itself; the first
+// failure's errno, 0 where all went.
+int RemoveAsRmDoes(const QString& folder)
+{
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = folder + u'/' + entry;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno;
+        if (S_ISDIR(status.st_mode)) {
+            if (const int error = RemoveAsRmDoes(path); error != 0) return error;
+        } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
+            return errno;
+        }
+    }
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
+}
+
+// A socket listening at a path, taking connections until the object ends.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path) : mPath(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy_n(mPath.constData(), std::min<qsizetype>(mPath.size(), sizeof address.sun_path - 1),
+                    address.sun_path);
+        mDescriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(mDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(mDescriptor, 4), 0);
+    }
+    ~ListeningSocket()
+    {
+        ::close(mDescriptor);
+        ::unlink(mPath.constData());
+    }
+    int Descriptor() const { return mDescriptor; }
+
+private:
+    QByteArray mPath;
+    int mDescriptor = -1;
+};
 
 enum class Edge {
     ReadOnlyWithLock,
@@ -5730,7 +3729,6 @@ enum class Edge {
     Mode0400,
     LockRemoved,
     LockReplaced,
-    SocketRemoved,
     RelativeConfigHome,
     DescriptorsFewest,
     DescriptorsFewestAndFour,
@@ -5750,16 +3748,16 @@ const char* const kEdgeNames[kEdges] = {"settings folder read-only, with its loc
                                         "lock file of mode 0400",
                                         "lock file removed while running",
                                         "lock file replaced while running",
-                                        "socket removed while running",
                                         "relative XDG_CONFIG_HOME",
                                         "descriptor limit at the fewest the application takes",
                                         "descriptor limit four above the fewest",
-                                        "settings folder removed, then its new lock file, while running",
-                                        "lock file replaced by one a launch locked first, while running",
-                                        "lock file removed and made again by a launch while the instance is stopped",
+                                        "settings folder removed and made again, then its lock file removed, while "
+                                        "running",
+                                        "lock file replaced by one another process locked first, while stopped",
+                                        "lock file removed while the instance is stopped, a launch waiting",
                                         "runtime folder removed as rm -rf does and made again while running",
-                                        "no file watches to be had, socket removed while running",
-                                        "another user's listener at the name, read-only settings folder",
+                                        "no file watches to be had, lock file removed while running",
+                                        "another user's listener at the old name, read-only settings folder",
                                         "settings folder read-only, later launches through a link to it"};
 const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "ReadOnlyWithoutLock",
@@ -5767,7 +3765,6 @@ const char* const kEdgeIds[kEdges] = {"ReadOnlyWithLock",
                                       "Mode0400",
                                       "LockRemoved",
                                       "LockReplaced",
-                                      "SocketRemoved",
                                       "RelativeConfigHome",
                                       "DescriptorsFewest",
                                       "DescriptorsFewestAndFour",
@@ -5787,27 +3784,26 @@ class TheLocksEdge : public testing::TestWithParam<int> {};
 // and without one, and with later launches naming it through a link), its
 // file system full, a lock file of this user's at mode 0400 (run as another
 // user under root), the lock file removed or replaced while the instance
-// runs, replaced by one a launch took first (the instance stopped as the next
-// launch takes it once let go), or removed while the instance is stopped and
-// made by the next launch, its socket removed (and so where the system gives
-// no file watches), its runtime folder removed as rm -rf does and made again
-// once the instance let its socket go, another user's listener at the instance's
-// name in the temporary folder, a relative XDG_CONFIG_HOME (launches from two
-// folders each holding its "cfg"), and a descriptor limit of 16 and 20 (the
-// built application as every launch). As the system lists them, one instance
-// runs, holding the lock where one can be had and listening; every document
-// was opened once or its launch told that nothing was handed over, the last
-// launch's opened where a lock is held that names no socket, and the
-// application's own launches end as handed over or told.
+// runs, replaced by one another process holds locked, or removed, while the
+// instance is stopped and a launch waits, the settings folder removed and
+// made again, the runtime folder removed as rm -rf does, no file watches to
+// be had, another user's listener at the instance's old name in the
+// temporary folder, a relative XDG_CONFIG_HOME (launches from two folders
+// each holding its "cfg"), and a descriptor limit at the application's
+// fewest and four above (the built application as every launch). As the
+// system shows them, one instance runs, holding the lock on the settings
+// folder and listening at the address its record names; every document was
+// opened once or its launch told that nothing was handed over; the
+// application's own launches end as handed over or told; nothing that names
+// an instance is left once they quit.
 TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
 {
     const int e = GetParam();
     const auto edge = static_cast<Edge>(e);
     const char* const* const names = kEdgeNames;
     const bool root = ::geteuid() == 0;
-    const bool report = qEnvironmentVariableIsSet("TESSALY_INSTANCE_EDGES_REPORT");
     std::mt19937 generator(40 + e);
-    // The system's table polled as its locks change, which signal nothing.
+    // The system's tables polled as its locks and sockets change, which signal nothing.
     const auto until = [](const std::function<bool()>& done, int limitMs) {
         QTimer tick;
         tick.start(5);
@@ -5828,14 +3824,13 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
     // wakeup descriptor) let go, as in a process of the test's own: its
     // launches count this program's descriptors at the application's minimum.
     QThreadPool::globalInstance()->waitForDone();
-    QElapsedTimer clock;
-    clock.start();
     AppTest::TemporaryProfile profile;
     const QString home = profile.Path() + QStringLiteral("/home");
     const QString configHome =
         edge == Edge::RelativeConfigHome ? home + QStringLiteral("/.config") : profile.ConfigHome();
     const QString settings = configHome + QStringLiteral("/Tessaly");
     const QString lock = settings + QStringLiteral("/Instance.lock");
+    const QString state = home + QStringLiteral("/.local/state");
     const QString folders[] = {profile.Path() + QStringLiteral("/runtime"),
                                profile.Path() + QStringLiteral("/runtime2")};
     for (const QString& folder : folders) {
@@ -5891,12 +3886,18 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         qScopeGuard([&] { QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     const QString log = profile.Path() + QStringLiteral("/log");
     ASSERT_TRUE(QFile(log).open(QIODevice::WriteOnly));
-    // Another user's listener at the instance's name in the temporary folder,
-    // where every launch of the case lies, without a runtime folder.
+    // Another user's listener at the name the instance's socket had before
+    // (the profile's folder hashed) in the temporary folder, where every
+    // launch of the case lies, without a runtime folder.
     const bool others = edge == Edge::OthersListenerAtTheName;
     std::optional<ListeningSocket> othersListener;
     if (others) {
-        const QString atTheName = QDir(temporary).filePath(QFileInfo(SingleInstance::DefaultName()).fileName());
+        const QString atTheName =
+            temporary + QStringLiteral("/tessaly-") +
+            QString::fromLatin1(
+                QCryptographicHash::hash(QFileInfo(configHome).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(16));
         othersListener.emplace(atTheName);
         ASSERT_EQ(::lchown(QFile::encodeName(atTheName).constData(), 65534, 65534), 0);
     }
@@ -5906,9 +3907,29 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         ASSERT_TRUE(QFile::link(configHome, link));
     }
     const bool application = edge == Edge::DescriptorsFewest || edge == Edge::DescriptorsFewestAndFour;
-    const bool unnamed = readOnly || edge == Edge::Full || edge == Edge::Mode0400;
     const int descriptors = static_cast<int>(Platform::kApplicationDescriptors) +
                             (edge == Edge::DescriptorsFewest ? 0 : 4) + TestSupport::SanitizerDescriptors();
+    // Every file that may hold the instance's record: its lock file, else one
+    // of the state or runtime folders.
+    const auto records = [&] {
+        QStringList paths{lock};
+        for (const QString& folder : {state, folders[0], folders[1]}) {
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("tessaly-instance-*")}, QDir::Files)) {
+                paths << folder + u'/' + name;
+            }
+        }
+        return paths;
+    };
+    // The process a record names, where it listens at the address the record names.
+    const auto recordedListener = [&]() -> qint64 {
+        for (const QString& path : records()) {
+            const auto record = RecordIn(path);
+            if (!record) continue;
+            const quint64 inode = ListenerAt(record->first);
+            if (inode != 0 && HoldsSocket(record->second, inode)) return record->second;
+        }
+        return 0;
+    };
 
     std::vector<std::unique_ptr<QProcess>> launches;
     std::map<const QProcess*, QStringList> documentsOf;
@@ -5922,6 +3943,7 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
                                                                   ? link
                                                                   : configHome);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+        environment.remove(QStringLiteral("XDG_STATE_HOME"));
         environment.insert(QStringLiteral("TMPDIR"), temporary);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -5953,11 +3975,11 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         return launches.back().get();
     };
     const auto logged = [&log](const char* kind) { return Logged(log, kind); };
+    // The instance: it holds the lock on the settings folder and listens at
+    // the address its record names.
+    const auto holds = [&](qint64 pid) { return LockHolders(settings).count(pid) == 1 && recordedListener() == pid; };
     const auto isInstance = [&](const QProcess* launch) {
-        if (application) {
-            return launch->state() != QProcess::NotRunning && LockHolders(lock).count(pidOf[launch]) == 1 &&
-                   ListeningSocketsUnder(profile.Path()) > 0;
-        }
+        if (application) return launch->state() != QProcess::NotRunning && holds(pidOf[launch]);
         for (const auto& [instance, at] : logged("instance")) {
             if (instance == pidOf[launch]) return true;
         }
@@ -5968,81 +3990,43 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             return launch->state() == QProcess::NotRunning || isInstance(launch.get());
         });
     };
-    const auto listening = [&] { return ListeningSocketsUnder(profile.Path()); };
 
     QProcess* first = start({QStringLiteral("/first")}, 0, 0);
     const bool started =
         until([&] { return isInstance(first) || first->state() == QProcess::NotRunning; }, 60000) && isInstance(first);
-    if (started && application) {
-        EXPECT_TRUE(until([&] { return listening() == 1; }, 20000));
+    ASSERT_TRUE(started) << first->readAll().toStdString();
+    const qint64 instance = pidOf[first];
+    EXPECT_TRUE(until([&] { return holds(instance); }, 20000)) << "the instance holds no lock or listens at no address";
+    // What is taken from the running instance: its record written again.
+    const int keptMs = edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000;
+    if (edge == Edge::LockRemoved || edge == Edge::NoFileWatches) {
+        ASSERT_TRUE(QFile::remove(lock));
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again";
     }
-    // What is taken from the running instance, and its being taken again.
-    if (started && (edge == Edge::LockRemoved || edge == Edge::LockReplaced)) {
-        if (edge == Edge::LockRemoved) {
-            ASSERT_TRUE(QFile::remove(lock));
-        } else {
-            QFile other(lock + QStringLiteral(".new"));
-            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-            other.close();
-            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()),
-                      0);
-        }
-        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-            << "the lock file not taken again";
+    if (edge == Edge::LockReplaced) {
+        QFile other(lock + QStringLiteral(".new"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(lock).constData()), 0);
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again";
     }
-    // The folder made again is watched: the lock file removed from it is
-    // taken again too.
-    if (started && edge == Edge::FolderRemoved) {
-        // Gone in one step, then removed: the instance may make its lock
-        // file again in the folder while a removal file by file goes on.
+    // The folder removed (moved away in one step, then removed) and made
+    // again: the instance holds the lock on the one at its path, and writes
+    // its record there again once its lock file is removed.
+    if (edge == Edge::FolderRemoved) {
         const QString gone = configHome + QStringLiteral("/gone");
         ASSERT_EQ(::rename(QFile::encodeName(settings).constData(), QFile::encodeName(gone).constData()), 0);
         ASSERT_TRUE(QDir(gone).removeRecursively());
-        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-            << "the lock file not taken again in a folder made again";
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the lock not taken on a folder made again";
         ASSERT_TRUE(QFile::remove(lock));
-        EXPECT_TRUE(until([&] { return LockHolders(lock).count(pidOf[first]) == 1; }, 5000))
-            << "the lock file not taken again once its folder was made again";
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs))
+            << "the record not written again once its folder was made again";
     }
-    // A launch that took the new lock file before the instance could.
-    // Taken first: the file made and locked, then put in its place; once
-    // the instance has tried it, the instance is stopped and the file let
-    // go, so that the next launch takes it first. Removed while stopped:
-    // the next launch makes the new one before the instance has seen the
-    // old one go. The instance goes on as that launch opens the file.
-    if (started && (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped)) {
-        const bool takenFirst = edge == Edge::LockTakenFirst;
-        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        ASSERT_GE(watch, 0);
-        const auto unwatch = qScopeGuard([watch] { ::close(watch); });
-        // The next of the events asked for, the others let go; false where none comes.
-        const auto seen = [watch](std::uint32_t wanted) {
-            alignas(inotify_event) char events[4096];
-            for (;;) {
-                pollfd changed{watch, POLLIN, 0};
-                if (::poll(&changed, 1, 60000) != 1) return false;
-                for (ssize_t read = ::read(watch, events, sizeof events), at = 0; at < read;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                    if (event->mask & wanted) return true;
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
-            }
-        };
-        int held = -1;
-        const auto letGo = qScopeGuard([&held] {
-            if (held >= 0) ::close(held);
-        });
-        if (takenFirst) {
-            const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
-            held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            ASSERT_GE(held, 0);
-            ASSERT_EQ(::flock(held, LOCK_EX), 0);
-            ASSERT_GE(::inotify_add_watch(watch, taken.constData(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
-            ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
-            // Tried: left again, or named its socket in.
-            ASSERT_TRUE(seen(IN_MODIFY | IN_CLOSE_WRITE)) << "the instance did not try the new lock file";
-        }
-        const qint64 instance = pidOf[first];
+    // While the instance is stopped, its lock file replaced by one another
+    // process holds locked, or removed; a launch starts and waits on the
+    // lock, and the instance goes on: it writes its record again, and the
+    // launch hands its document to it.
+    if (edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped) {
         ASSERT_EQ(::kill(static_cast<pid_t>(instance), SIGSTOP), 0);
         auto resume = qScopeGuard([instance] { ::kill(static_cast<pid_t>(instance), SIGCONT); });
         // Every thread of it stopped, as the system lists them.
@@ -6057,65 +4041,36 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             });
         };
         ASSERT_TRUE(until(stopped, 20000));
-        if (takenFirst) {
-            ::close(std::exchange(held, -1));
-            alignas(inotify_event) char before[4096];
-            while (::read(watch, before, sizeof before) > 0) {
-            }
+        int held = -1;
+        const auto letGo = qScopeGuard([&held] {
+            if (held >= 0) ::close(held);
+        });
+        if (edge == Edge::LockTakenFirst) {
+            const QByteArray taken = QFile::encodeName(lock + QStringLiteral(".new"));
+            held = ::open(taken.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            ASSERT_EQ(::rename(taken.constData(), QFile::encodeName(lock).constData()), 0);
         } else {
-            ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(settings).constData(), IN_CREATE), 0);
             ASSERT_TRUE(QFile::remove(lock));
         }
-        const int connections = ListeningSocketsUnder(folders[0], false);
         const QProcess* taking = start({QStringLiteral("/e%1-first").arg(e)}, 1, 0);
-        EXPECT_TRUE(seen(takenFirst ? IN_OPEN : IN_CREATE)) << "the launch did not open the lock file";
-        // Gone on once the launch has taken the file and acted on it: it
-        // connects to the instance, starts as one, or ends.
-        EXPECT_TRUE(until(
-            [&] {
-                return ListeningSocketsUnder(folders[0], false) > connections ||
-                       taking->state() == QProcess::NotRunning || isInstance(taking);
-            },
-            60000));
+        // Gone on once the launch has opened the settings folder to take the lock.
+        EXPECT_TRUE(
+            until([&] { return HasOpen(pidOf[taking], settings) || taking->state() == QProcess::NotRunning; }, 60000));
         resume.dismiss();
         ::kill(static_cast<pid_t>(instance), SIGCONT);
-        EXPECT_TRUE(until([&] { return LockHolders(lock).count(instance) == 1; }, 20000))
-            << "the lock file not taken again once let go";
+        EXPECT_TRUE(until([&] { return holds(instance); }, keptMs)) << "the record not written again once resumed";
     }
-    // Without file watches, the socket is looked for on a timer.
-    if (started && (edge == Edge::SocketRemoved || edge == Edge::NoFileWatches)) {
-        const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
-        ASSERT_EQ(sockets.size(), 1);
-        ASSERT_TRUE(QFile::remove(QDir(folders[0]).filePath(sockets.first())));
-        EXPECT_TRUE(until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; },
-                          edge == Edge::NoFileWatches ? 5 * SingleInstance::KeepCheckMs : 5000))
-            << "the socket not made again";
-    }
-    // Removed as rm -rf removes it (which a socket made again in it would
-    // keep from going), and made again with mode 0700, as at the next login,
-    // once the instance has let its socket there go.
-    if (started && edge == Edge::RuntimeFolderRemoved) {
-        const QStringList sockets = QDir(folders[0]).entryList(QDir::System);
-        ASSERT_EQ(sockets.size(), 1);
-        const int error = RemoveAsRmDoes(folders[0], sockets.first());
+    // Removed as rm -rf removes it, with nothing of the instance's in it to
+    // keep it from going, and made again.
+    if (edge == Edge::RuntimeFolderRemoved) {
+        const int error = RemoveAsRmDoes(folders[0]);
         ASSERT_EQ(error, 0) << "rm -rf: " << std::strerror(error);
-        EXPECT_TRUE(until([&] { return ListeningSocketsUnder(folders[0]) == 0; }, 5000))
-            << "the socket in the runtime folder removed not let go";
         ASSERT_EQ(::mkdir(QFile::encodeName(folders[0]).constData(), 0700), 0);
-        EXPECT_TRUE(
-            until([&] { return QDir(folders[0]).entryList(QDir::System).size() == 1 && listening() == 1; }, 5000))
-            << "the socket not made again in the runtime folder made again";
     }
     for (int i = 0; i < n; ++i) {
-        // Another runtime folder where the lock file was taken, else any:
-        // where the lock names no socket (none had, or a file that cannot
-        // be written), the instance is found in its runtime folder or as
-        // the system lists it.
-        const int drawn = static_cast<int>(generator() % 3) - 1;
-        const int folder = edge == Edge::LockRemoved || edge == Edge::LockReplaced || edge == Edge::FolderRemoved ||
-                                   edge == Edge::LockTakenFirst || edge == Edge::LockRemovedWhileStopped
-                               ? 1
-                               : drawn;
+        const int folder = static_cast<int>(generator() % 3) - 1;
         start({QStringLiteral("/e%1-%2a").arg(e).arg(i), QStringLiteral("/e%1-%2b").arg(e).arg(i)}, folder,
               static_cast<int>(generator() % 2));
     }
@@ -6135,61 +4090,45 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         },
         20000);
 
-    int running = 0;
-    qint64 runningPid = 0;
+    std::vector<qint64> running;
     for (const std::unique_ptr<QProcess>& launch : launches) {
-        if (launch->state() == QProcess::NotRunning) continue;
-        ++running;
-        runningPid = pidOf[launch.get()];
+        if (launch->state() != QProcess::NotRunning) running.push_back(pidOf[launch.get()]);
     }
-    const std::set<qint64> holders = running == 1 ? LockHoldersWith(lock, runningPid) : LockHolders(lock);
-    const int sockets = listening();
+    EXPECT_EQ(running, std::vector<qint64>{instance});
+    EXPECT_TRUE(holds(instance));
+    EXPECT_EQ(LockHoldersWith(settings, instance), std::set<qint64>{instance});
     // Told: said by the launch (the log, or the application's words and exit code 1).
     std::set<QByteArray> told;
-    std::set<QByteArray> handed;
     for (const auto& [pid, document] : logged("told")) told.insert(document);
     std::map<QByteArray, int> opened;
     for (const auto& [pid, document] : logged("opened")) ++opened[document];
-    int fine = 0;
-    int documents = 0;
     for (const std::unique_ptr<QProcess>& launch : launches) {
-        const bool instance = launch->state() != QProcess::NotRunning;
-        const QByteArray output = instance ? QByteArray() : launch->readAll();
+        const bool isTheInstance = launch->state() != QProcess::NotRunning;
+        const QByteArray output = isTheInstance ? QByteArray() : launch->readAll();
+        if (!isTheInstance && application) {
+            EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit) << output.toStdString();
+            EXPECT_TRUE(launch->exitCode() == 0 || launch->exitCode() == 1) << output.toStdString();
+        }
         for (const QString& document : documentsOf[launch.get()]) {
             const QByteArray name = document.toUtf8();
-            ++documents;
             bool ok = false;
             if (application) {
                 const bool wasTold =
                     launch->exitCode() == 1 && output.contains("tessaly: The running Tessaly did not answer; 0 of the");
                 // Its own, told, or handed over to the one instance, which runs on.
-                ok = instance || wasTold || (launch->exitCode() == 0 && running == 1);
+                ok = isTheInstance || wasTold || launch->exitCode() == 0;
             } else {
                 const int times = opened.count(name) ? opened[name] : 0;
                 ok = (times == 1 && !told.count(name)) || (times == 0 && told.count(name));
             }
             EXPECT_TRUE(ok) << name.toStdString() << " neither opened once nor told; exit " << launch->exitCode()
                             << ": " << output.toStdString();
-            fine += ok;
         }
     }
-    // A lock that names no socket, or none to be had: a launch in another
-    // runtime folder still finds the instance.
-    if (unnamed) {
-        EXPECT_EQ(opened[QStringLiteral("/last%1").arg(e).toUtf8()], 1)
-            << "the last launch, in another runtime folder, not handed over";
-    }
-    EXPECT_EQ(running, 1);
-    // The other user's listener stands beside the instance's.
-    EXPECT_EQ(sockets, others ? 2 : 1);
-    if (edge != Edge::ReadOnlyWithoutLock) {
-        EXPECT_EQ(holders.size(), 1u);
-    }
-    if (report) {
-        std::printf("%6lld ms ", static_cast<long long>(clock.elapsed()));
-        std::printf("%-48s starts %s, instances %d, lock holders %zu, sockets %d, documents opened once or told "
-                    "%d of %d, told %zu\n",
-                    names[e], started ? "yes" : "no", running, holders.size(), sockets, fine, documents, told.size());
+    // Another user's listener is sent nothing: no connection reached it.
+    if (others) {
+        pollfd waiting{othersListener->Descriptor(), POLLIN, 0};
+        EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a connection reached another user's listener";
     }
     for (const std::unique_ptr<QProcess>& launch : launches) {
         if (launch->state() != QProcess::NotRunning) launch->terminate();
@@ -6201,6 +4140,18 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
             launch->waitForFinished(20000);
         }
     }
+    // Nothing left that names an instance: every record emptied, no socket
+    // in the folders the launches were given.
+    othersListener.reset();
+    for (const QString& path : records()) EXPECT_FALSE(RecordIn(path)) << path.toStdString() << " names an instance";
+    QStringList left = QDir(temporary).entryList(QDir::System);
+    for (const QString& folder : {folders[0], folders[1], state}) {
+        for (const QString& name :
+             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!name.startsWith(QStringLiteral("tessaly-instance-"))) left << name;
+        }
+    }
+    EXPECT_EQ(left, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Process, TheLocksEdge, testing::Range(0, kEdges),
