@@ -1507,6 +1507,24 @@ TEST(SingleInstance, WhereNoLockCanBeHadTheStartSaysSoAndALaterOneHandsItsDocume
 // A record naming a listener of this user's whose process does not hold the
 // lock through the descriptor named (another program at an address once a
 // holder's): it is sent not one byte, and the launch says why.
+// Takes every connection waiting at a listening socket, adding the bytes
+// each sent to bytes: how many there were.
+int TakeWaiting(int listening, qint64& bytes)
+{
+    int connections = 0;
+    for (;;) {
+        pollfd waiting{listening, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) break;
+        const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) break;
+        ++connections;
+        char block[4096];
+        for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
+        ::close(connection);
+    }
+    return connections;
+}
+
 TEST(SingleInstance, AListenerThatDoesNotHoldTheLockIsSentNothing)
 {
     const QString name = UniqueName();
@@ -1521,18 +1539,7 @@ TEST(SingleInstance, AListenerThatDoesNotHoldTheLockIsSentNothing)
                              "documents were handed over.")
                   .arg(Platform::NameInMessage(LockFileOf(name))));
     qint64 bytes = 0;
-    int connections = 0;
-    for (;;) {
-        pollfd waiting{other.Listening(), POLLIN, 0};
-        if (::poll(&waiting, 1, 0) != 1) break;
-        const int connection = ::accept4(other.Listening(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0) break;
-        ++connections;
-        char block[256];
-        for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
-        ::close(connection);
-    }
-    EXPECT_GT(connections, 0);
+    EXPECT_GT(TakeWaiting(other.Listening(), bytes), 0);
     EXPECT_EQ(bytes, 0);
 }
 
@@ -1961,7 +1968,7 @@ TEST(Process, ALaterLaunchIsAnsweredAtOnceAndItsDocumentsOpenInOrder)
         WriteCode39Document(document(i), i);
     }
     const QString gone = documents.filePath(QStringLiteral("gone.eps"));
-    const QString notFound = QStringLiteral("box File \"%1\" not found.").arg(gone);
+    const QString notFound = QStringLiteral("box File %1 not found.").arg(Platform::NameInMessage(gone));
     enum class State { Idle, Busy, BoxUp, MissingAmongThem };
     const struct {
         State state;
@@ -2139,7 +2146,7 @@ TEST(Process, AQuitWhileABoxIsUpOpensNothingMore)
         instance->app.Event_QuitSignal();
     };
     instance->app.OpenDocuments({gone, document(0)});
-    EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File \"%1\" not found.").arg(gone)});
+    EXPECT_EQ(instance->done, QStringList{QStringLiteral("box File %1 not found.").arg(Platform::NameInMessage(gone))});
 }
 
 // A window that runs a step once, as it is asked to close, and may stay open.
@@ -3439,7 +3446,15 @@ TEST(Process, EveryLaunchIsHandedOverWithinASecondWhateverIsDoneInTheRuntimeAndT
                 if (i % 300 == 299) {
                     ++removals;
                     if (QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), runtime, temporary}) != 0) {
-                        ++removalsFailed;
+                        // Without a runtime folder, Qt makes one in the temporary
+                        // folder as each launch's application object starts
+                        // (runtime-<user>), which an rm -rf beside it may meet: a
+                        // failure is the instance's unless that is all that stands.
+                        const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::System |
+                                                                           QDir::Hidden | QDir::NoDotAndDotDot);
+                        const bool qtsOwn = !runtimeSet && !QFileInfo::exists(runtime) && left.size() == 1 &&
+                                            left.first().startsWith(QStringLiteral("runtime-"));
+                        if (!qtsOwn) ++removalsFailed;
                     }
                     QDir().mkpath(runtime);
                     QDir().mkpath(temporary);
@@ -3535,16 +3550,7 @@ TEST(Process, ListenersAtTheNamesTessalyUsedBeforeAreSentNothingAndRefuseNoStart
         // What reached them: every connection waiting taken, its bytes read.
         qint64 bytes = 0;
         int connections = 0;
-        for (const int listening : listeners) {
-            for (;;) {
-                const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (connection < 0) break;
-                ++connections;
-                char block[4096];
-                for (ssize_t read = 0; (read = ::recv(connection, block, sizeof block, 0)) > 0;) bytes += read;
-                ::close(connection);
-            }
-        }
+        for (const int listening : listeners) connections += TakeWaiting(listening, bytes);
         EXPECT_EQ(bytes, 0);
         EXPECT_EQ(connections, int(fillers.size()));
     }
@@ -4141,14 +4147,16 @@ TEST_P(TheLocksEdge, LeavesOneInstanceAndEveryDocumentOpenedOnceOrTold)
         }
     }
     // Nothing left that names an instance: every record emptied, no socket
-    // in the folders the launches were given.
+    // in the folders the launches were given. The sound library below the
+    // camera's makes a folder of its own (pulse) in a runtime folder as it
+    // looks for its server: not the instance's.
     othersListener.reset();
     for (const QString& path : records()) EXPECT_FALSE(RecordIn(path)) << path.toStdString() << " names an instance";
     QStringList left = QDir(temporary).entryList(QDir::System);
     for (const QString& folder : {folders[0], folders[1], state}) {
         for (const QString& name :
              QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (!name.startsWith(QStringLiteral("tessaly-instance-"))) left << name;
+            if (!name.startsWith(QStringLiteral("tessaly-instance-")) && name != QLatin1String("pulse")) left << name;
         }
     }
     EXPECT_EQ(left, QStringList());
