@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -84,6 +86,19 @@ inline bool SameValues(const QMap<QString, Platform::UserDefaultsValue>& a,
 inline int ChildParts()
 {
     return int(std::clamp(std::thread::hardware_concurrency(), 2u, 6u));
+}
+
+// Runs the test again in parts children side by side, each judging its part
+// of the cases and telling its counts in folder, and waits for every one:
+// a child that does not end with 0 fails the test.
+inline void RunInParts(int parts, const QString& folder)
+{
+    std::vector<std::unique_ptr<TestSupport::TestChild>> children;
+    for (int p = 0; p < parts; ++p) children.push_back(std::make_unique<TestSupport::TestChild>(p, folder));
+    for (int p = 0; p < parts; ++p) {
+        const int status = children[std::size_t(p)]->Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << p << ": " << status;
+    }
 }
 
 // Points the user's configuration folder at a fresh temporary folder for the

@@ -653,13 +653,8 @@ TEST(StoreDamage, EveryKindOfDamageOverEveryLayoutAndMemberOrderKeepsTheEntriesI
     if (part < 0) {
         const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/cells-XXXXXX"));
         ASSERT_TRUE(folder.isValid());
-        std::vector<std::unique_ptr<TestSupport::TestChild>> children;
+        SettingsTest::RunInParts(parts, folder.path());
         for (int p = 0; p < parts; ++p) {
-            children.push_back(std::make_unique<TestSupport::TestChild>(p, folder.path()));
-        }
-        for (int p = 0; p < parts; ++p) {
-            const int status = children[std::size_t(p)]->Wait();
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << p << ": " << status;
             QFile file(folder.path() + QStringLiteral("/cells-%1").arg(p));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "child " << p << " told nothing";
             const QList<QByteArray> lines = file.readAll().split('\n');

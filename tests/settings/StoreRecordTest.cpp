@@ -447,13 +447,8 @@ TEST(StoreRecord, ADamagedStoreIsGivenBackWholeFromItsRecordAndClaimsNothingWith
         std::printf("seed %u, %zu edited stores, %d children\n", seed, cases.size(), parts);
         const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/counts-XXXXXX"));
         ASSERT_TRUE(folder.isValid());
-        std::vector<std::unique_ptr<TestSupport::TestChild>> children;
+        SettingsTest::RunInParts(parts, folder.path());
         for (int p = 0; p < parts; ++p) {
-            children.push_back(std::make_unique<TestSupport::TestChild>(p, folder.path()));
-        }
-        for (int p = 0; p < parts; ++p) {
-            const int status = children[std::size_t(p)]->Wait();
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << p << ": " << status;
             const QByteArray counts = ReadAll(CountsFile(folder.path(), p));
             if (counts.startsWith("skip ")) {
                 GTEST_SKIP() << "Python's json module is the oracle here: " << counts.mid(5).toStdString();
