@@ -36,6 +36,12 @@ struct TracedRun {
 TracedRun Traced(const QString& strace, const QString& trace, const QStringList& more, const QStringList& arguments)
 {
     QProcess process;
+    // The leak check cannot run under a tracer; the rest of the sanitizers can.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (sanitizer.isEmpty() ? QString() : sanitizer + u':') + QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     process.start(strace, QStringList{"-f", "-qq", "-y", "-e", "trace=getdents64", "-o", trace} + more +
                               QStringList{"--", QCoreApplication::applicationDirPath() + "/../bin/tessaly-render"} +
                               arguments);
